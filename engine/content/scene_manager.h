@@ -1,0 +1,60 @@
+#pragma once
+// The build list of scenes and their loading: at once or over several frames, replacing every
+// object not kept across loads. A scene that fails to load leaves the current one in place.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/content_library.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+struct SceneEntry {
+    std::string name;
+    std::string file;  // under the content root
+};
+
+// Scene 0 starts the game, 1 is the main menu, 2 and 3 the mission scenes.
+std::vector<SceneEntry> defaultBuildList();
+
+// Creates a template's objects in the world; null (and errors logged) when it cannot.
+SceneObject* instantiateTemplate(World& world, ContentLibrary& library, std::string_view templateName,
+                                 SceneObject* parent = nullptr, bool active = true);
+
+class SceneManager : public SceneDirector {
+public:
+    SceneManager(World& world, ContentLibrary& library, std::vector<SceneEntry> buildList = defaultBuildList());
+    ~SceneManager() override;
+
+    bool load(int buildIndex) override;
+    bool load(std::string_view sceneName) override;
+    std::shared_ptr<const LoadProgress> loadInBackground(int buildIndex) override;
+    std::shared_ptr<const LoadProgress> loadInBackground(std::string_view sceneName) override;
+    int activeSceneIndex() const override { return active_; }
+    std::string activeSceneName() const;
+    void endOfFrame(World& world) override;
+
+    // Loads now, outside the frame loop (start-up, tools, tests). Errors are logged and returned.
+    ContentErrors loadNow(int buildIndex);
+    // Builds a scene into a scratch world and reports every error; nothing else changes.
+    static ContentErrors validate(ContentLibrary& library, const std::string& file);
+
+    int indexOf(std::string_view sceneName) const;
+    const std::vector<SceneEntry>& buildList() const { return buildList_; }
+
+private:
+    struct Background;
+    void stepBackground();
+
+    World& world_;
+    ContentLibrary& library_;
+    std::vector<SceneEntry> buildList_;
+    int active_ = -1;
+    std::optional<int> requested_;
+    std::unique_ptr<Background> background_;
+};
+
+}  // namespace engine

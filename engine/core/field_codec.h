@@ -1,0 +1,176 @@
+#pragma once
+// Decoding content values into typed component fields. One codec per field type.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/content_value.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/field_context.h"
+#include "engine/core/handle.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/color.h"
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+
+template <class T>
+struct FieldCodec;
+
+// Numbers from an array of N numbers, e.g. [x, y, z].
+bool decodeFloats(const ContentValue& v, float* out, std::size_t count, FieldContext& ctx, const char* what);
+
+template <>
+struct FieldCodec<bool> {
+    static bool decode(const ContentValue& v, bool& out, FieldContext& ctx) {
+        if (!v.isBool()) return ctx.expected("true or false", v.kindName()), false;
+        out = v.boolean();
+        return true;
+    }
+};
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldCodec<T> {
+    static bool decode(const ContentValue& v, T& out, FieldContext& ctx) {
+        if (!v.isInteger()) return ctx.expected("a whole number", v.kindName()), false;
+        out = static_cast<T>(v.number());
+        return true;
+    }
+};
+
+template <class T>
+    requires std::is_floating_point_v<T>
+struct FieldCodec<T> {
+    static bool decode(const ContentValue& v, T& out, FieldContext& ctx) {
+        if (!v.isNumber()) return ctx.expected("a number", v.kindName()), false;
+        out = static_cast<T>(v.number());
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool decode(const ContentValue& v, std::string& out, FieldContext& ctx) {
+        if (!v.isString()) return ctx.expected("a string", v.kindName()), false;
+        out = v.string();
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static bool decode(const ContentValue& v, Vec2& out, FieldContext& ctx) {
+        float f[2];
+        if (!decodeFloats(v, f, 2, ctx, "an array of 2 numbers")) return false;
+        out = {f[0], f[1]};
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<Vec3> {
+    static bool decode(const ContentValue& v, Vec3& out, FieldContext& ctx) {
+        float f[3];
+        if (!decodeFloats(v, f, 3, ctx, "an array of 3 numbers")) return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldCodec<Quat> {
+    static bool decode(const ContentValue& v, Quat& out, FieldContext& ctx) {
+        float f[3];
+        if (!decodeFloats(v, f, 3, ctx, "Euler angles [x, y, z] in degrees")) return false;
+        out = Quat::euler({f[0], f[1], f[2]});
+        return true;
+    }
+};
+
+// Colours are [r, g, b] or [r, g, b, a], each 0 to 1.
+template <>
+struct FieldCodec<Color> {
+    static bool decode(const ContentValue& v, Color& out, FieldContext& ctx) {
+        float f[4] = {0, 0, 0, 1};
+        const bool three = v.isArray() && v.array().size() == 3;
+        if (!decodeFloats(v, f, three ? 3 : 4, ctx, "a colour [r, g, b] or [r, g, b, a]")) return false;
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+};
+
+template <NamedEnum E>
+struct FieldCodec<E> {
+    static bool decode(const ContentValue& v, E& out, FieldContext& ctx) {
+        if (v.isString()) {
+            if (auto e = enumFromName<E>(v.string())) return out = *e, true;
+        } else if (v.isInteger()) {
+            for (const auto& [name, value] : EnumNames<E>::values)
+                if (static_cast<long long>(value) == static_cast<long long>(v.number())) return out = value, true;
+        }
+        std::string names = "one of";
+        for (const auto& [name, value] : EnumNames<E>::values) names += " \"" + std::string(name) + "\"";
+        ctx.expected(names, v.isString() ? "\"" + v.string() + "\"" : v.kindName());
+        return false;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool decode(const ContentValue& v, std::vector<T>& out, FieldContext& ctx) {
+        if (!v.isArray()) return ctx.expected("an array", v.kindName()), false;
+        std::vector<T> items(v.array().size());
+        bool ok = true;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            ctx.push("[" + std::to_string(i) + "]");
+            ok = FieldCodec<T>::decode(v.array()[i], items[i], ctx) && ok;
+            ctx.pop();
+        }
+        if (ok) out = std::move(items);
+        return ok;
+    }
+};
+
+template <class Kind>
+struct FieldCodec<Asset<Kind>> {
+    static bool decode(const ContentValue& v, Asset<Kind>& out, FieldContext& ctx) {
+        if (v.isNull()) return out = {}, true;
+        if (!v.isString()) return ctx.expected(std::string("the name of a ") + Kind::kind, v.kindName()), false;
+        if (!ctx.assetExists(Kind::kind, v.string())) {
+            ctx.fail(std::string("missing ") + Kind::kind + " \"" + v.string() + "\"");
+            return false;
+        }
+        out.name = v.string();
+        return true;
+    }
+};
+
+// References: an object path ("Weapon/Muzzle", "/FPS Player", "..") or null.
+// A component reference takes the first component of its type on the named object.
+SceneObject* decodeObjectPath(const ContentValue& v, FieldContext& ctx, bool& ok);
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static bool decode(const ContentValue& v, Ref<T>& out, FieldContext& ctx) {
+        bool ok = true;
+        SceneObject* target = decodeObjectPath(v, ctx, ok);
+        if (!ok) return false;
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            out = target;
+        } else {
+            T* component = target ? target->template getComponent<T>() : nullptr;
+            if (target && !component) {
+                ctx.fail("object \"" + v.string() + "\" has no component of the referenced type");
+                return false;
+            }
+            out = component;
+        }
+        return true;
+    }
+};
+
+}  // namespace engine

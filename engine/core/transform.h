@@ -1,0 +1,56 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent.
+#include "engine/math/quat.h"
+#include "engine/math/vec.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& object() const { return owner_; }
+    Transform* parent() const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalRotation(const Quat& r) { localRotation_ = r; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::euler(degrees); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(const Vec3& world);
+    void setRotation(const Quat& world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vec3& degrees) { setRotation(Quat::euler(degrees)); }
+    void setPositionAndRotation(const Vec3& world, const Quat& rotation);
+
+    Vec3 forward() const { return rotation() * Vec3::forward; }
+    Vec3 right() const { return rotation() * Vec3::right; }
+    Vec3 up() const { return rotation() * Vec3::up; }
+
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 inverseTransformDirection(const Vec3& world) const { return rotation().inverse() * world; }
+
+    void translate(const Vec3& delta, bool inWorldSpace = false);
+    // Rotates by Euler angles, about the object's own axes unless inWorldSpace.
+    void rotate(const Vec3& eulerDegrees, bool inWorldSpace = false);
+    void lookAt(const Vec3& worldTarget, const Vec3& worldUp = Vec3::up);
+
+private:
+    SceneObject& owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_ = Quat::identity;
+    Vec3 localScale_ = Vec3::one;
+};
+
+}  // namespace engine

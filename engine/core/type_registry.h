@@ -1,0 +1,116 @@
+#pragma once
+// Registers component types and their tables. Each type describes itself once, in a static
+// `describe(TypeBuilder<T>&)` function.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/component.h"
+#include "engine/core/component_type.h"
+#include "engine/core/field_codec.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    template <class F>
+    TypeBuilder& field(std::string name, F T::*member) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.assign = [member](Component& c, const ContentValue& v, FieldContext& ctx) {
+            return FieldCodec<F>::decode(v, static_cast<T&>(c).*member, ctx);
+        };
+        if constexpr (std::is_arithmetic_v<F>) {
+            info.readFloat = [member](const Component& c) { return static_cast<float>(static_cast<const T&>(c).*member); };
+            info.writeFloat = [member](Component& c, float v) {
+                if constexpr (std::is_same_v<F, bool>)
+                    static_cast<T&>(c).*member = v != 0.0f;
+                else
+                    static_cast<T&>(c).*member = static_cast<F>(v);
+            };
+        }
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    TypeBuilder& operation(std::string name, void (T::*method)()) {
+        type_.operations.push_back({std::move(name), [method](Component& c, const Value&) { (static_cast<T&>(c).*method)(); }});
+        return *this;
+    }
+
+    template <class A>
+    TypeBuilder& operation(std::string name, void (T::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        type_.operations.push_back({std::move(name), [method](Component& c, const Value& v) {
+                                        (static_cast<T&>(c).*method)(ValueCast<Arg>::from(v));
+                                    }});
+        return *this;
+    }
+
+    // Takes on the fields and operations of a registered base type.
+    template <class Base>
+        requires std::is_base_of_v<Base, T>
+    TypeBuilder& inherit();
+
+    TypeBuilder& order(int executionOrder) {
+        type_.order = executionOrder;
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+class TypeRegistry {
+public:
+    const ComponentType* find(std::string_view name) const;
+    // Adds a type; registering a name again returns the existing entry.
+    ComponentType& add(std::string name, std::function<std::unique_ptr<Component>()> create);
+    std::vector<std::string> names() const;
+
+private:
+    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
+};
+
+TypeRegistry& types();
+
+template <class T>
+struct TypeOf {
+    static inline const ComponentType* type = nullptr;
+};
+
+template <class T>
+const ComponentType* typeOf() {
+    return TypeOf<T>::type;
+}
+
+template <class T>
+    requires std::is_base_of_v<Component, T>
+const ComponentType& registerType(std::string name) {
+    if (TypeOf<T>::type) return *TypeOf<T>::type;
+    ComponentType& type = types().add(std::move(name), [] { return std::make_unique<T>(); });
+    TypeOf<T>::type = &type;
+    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+        TypeBuilder<T> builder(type);
+        T::describe(builder);
+    }
+    return type;
+}
+
+template <class T>
+template <class Base>
+    requires std::is_base_of_v<Base, T>
+TypeBuilder<T>& TypeBuilder<T>::inherit() {
+    if (const ComponentType* base = typeOf<Base>()) {
+        type_.fields.insert(type_.fields.end(), base->fields.begin(), base->fields.end());
+        type_.operations.insert(type_.operations.end(), base->operations.begin(), base->operations.end());
+    }
+    return *this;
+}
+
+}  // namespace engine

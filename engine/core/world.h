@@ -1,0 +1,122 @@
+#pragma once
+// The running game world: every scene object, the clock, the frame loop, scheduled calls,
+// timed sequences and the engine services that join the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/invoke_scheduler.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/sequence_runner.h"
+#include "engine/core/world_system.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects created here join the world at once: creation and enable hooks run before the call returns.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // An object that does not join yet, for loaders that fill it first; join with adopt().
+    std::unique_ptr<SceneObject> createDetached(std::string name);
+    // Joins a detached tree (its root and every descendant); runs creation then enable hooks.
+    SceneObject& adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> descendants,
+                       SceneObject* parent = nullptr);
+
+    // Marks the object and its children dead now; they leave at the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(SceneObject& object, float delaySeconds);
+    void destroy(Component& component);
+    // Removes dead objects now; the frame loop does this at the end of every frame.
+    void removeDead();
+    // Destroys every object not kept across scene loads, at once.
+    void clearScene();
+    void keepAcrossLoads(SceneObject& object);
+    bool isKeptAcrossLoads(const SceneObject& object) const;
+
+    // Lookup. By name: inactive objects count; a '/' path walks down from a root.
+    SceneObject* find(std::string_view nameOrPath) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> roots() const;
+    std::size_t objectCount() const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const {
+        for (SceneObject* r : roots())
+            if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (SceneObject* r : roots())
+            for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // One frame that lasted realSeconds: input, fixed steps, frame hooks, due calls and
+    // sequences, after-frame hooks, layout, drawing, end-of-frame sequences, removals, loads.
+    void step(double realSeconds);
+    // Steps whole frames of frameSeconds until `seconds` of real time have passed.
+    void run(double seconds, double frameSeconds = 1.0 / 60.0);
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    // The one seeded source every random number is drawn from.
+    Random& random() { return globalRandom(); }
+    InvokeScheduler& invokes() { return invokes_; }
+    SequenceRunner& sequences() { return sequences_; }
+
+    void addSystem(WorldSystem& system);
+    void removeSystem(WorldSystem& system);
+    void setSceneDirector(SceneDirector* director) { director_ = director; }
+    SceneDirector* sceneDirector() const { return director_; }
+    // Focus gained or lost: every active component's focus hook.
+    void notifyFocus(bool focused);
+    // Marks the start of a new scene for the clock.
+    void markSceneLoaded() { clock_.markSceneLoaded(); }
+
+    // Called by objects and components when their activation may have changed.
+    void refreshActivation(SceneObject& object);
+    void componentAttached(Component& component);
+
+private:
+    static bool hookOrder(const Component* a, const Component* b);
+    void refreshComponent(Component& component, bool objectActive);
+    void runStarts();
+    void mergePending();
+    void forEachLive(void (Component::*hook)());
+    void removeComponent(Component& component);
+    void releaseObject(SceneObject& object);
+    void runDelayedDestroys();
+
+    Clock clock_;
+    InvokeScheduler invokes_;
+    SequenceRunner sequences_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> live_;     // joined components in hook order
+    std::vector<Component*> pending_;  // joined this frame, merged at the next phase
+    std::vector<const SceneObject*> kept_;
+    struct DelayedDestroy {
+        Ref<SceneObject> target;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<WorldSystem*> systems_;
+    SceneDirector* director_ = nullptr;
+    std::uint64_t nextOrder_ = 1;
+    bool anyDead_ = false;
+
+    friend class SceneObject;
+};
+
+}  // namespace engine
