@@ -10,7 +10,7 @@ struct ContentError {
     std::string path;  // JSON pointer, e.g. "/objects/0/components/1/speed"
     std::string message;
 
-    std::string text() const { return file + ": " + (path.empty() ? "/" : path) + ": " + message; }
+    std::string text() const { return file + ": " + (path.empty() ? "" : path + ": ") + message; }
 };
 
 using ContentErrors = std::vector<ContentError>;

@@ -38,15 +38,10 @@ bool InvokeScheduler::isScheduled(const Component& target) const {
 
 void InvokeScheduler::runDue() {
     const double now = clock_.time();
-    std::vector<Entry> due;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->due <= now) {
-            due.push_back(std::move(*it));
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // One pass: due calls move out, the rest keep their places.
+    const auto firstDue = std::stable_partition(entries_.begin(), entries_.end(), [now](const Entry& e) { return e.due > now; });
+    std::vector<Entry> due(std::make_move_iterator(firstDue), std::make_move_iterator(entries_.end()));
+    entries_.erase(firstDue, entries_.end());
     std::sort(due.begin(), due.end(),
               [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (Entry& e : due) {

@@ -169,9 +169,11 @@ void World::removeDead() {
             auto& list = o->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [](const auto& c) { return c->removed_; }), list.end());
         }
+        // Dead roots leave in one pass; a dead child leaves its parent only when that parent lives on.
+        std::erase_if(roots_, [](const SceneObject* o) { return o->removed_; });
         for (SceneObject* o : dyingObjects) {
-            o->detachFromParent();
-            for (SceneObject* child : o->children_) child->parent_ = nullptr;
+            if (o->parent_ && !o->parent_->removed_) o->detachFromParent();
+            o->parent_ = nullptr;
             o->children_.clear();
         }
         kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const SceneObject* o) { return o->removed_; }),

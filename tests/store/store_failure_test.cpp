@@ -59,6 +59,9 @@ struct BadFileCase {
     std::function<void(const fs::path&)> make;
 };
 
+// Keeps CTest's listing readable: the case's name instead of its bytes.
+void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
+
 class BadFile : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(BadFile, IsMovedAsideUntouchedAndAFreshStoreTakesItsPlace) {
