@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   # engine libraries
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
+  libbullet-dev librecast-dev libopenal-dev libstb-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )
