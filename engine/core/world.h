@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_director.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/screen.h"
 #include "engine/core/sequence_runner.h"
 #include "engine/core/world_system.h"
 
@@ -73,6 +74,9 @@ public:
     // The one seeded source every random number is drawn from.
     Random& random() { return globalRandom(); }
     InvokeScheduler& invokes() { return invokes_; }
+    // Set by the platform when the window opens or changes size; headless runs keep 1280 x 720.
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
     SequenceRunner& sequences() { return sequences_; }
 
     void addSystem(WorldSystem& system);
@@ -99,6 +103,7 @@ private:
     void runDelayedDestroys();
 
     Clock clock_;
+    Screen screen_;
     InvokeScheduler invokes_;
     SequenceRunner sequences_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
