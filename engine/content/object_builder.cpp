@@ -1,5 +1,6 @@
 #include "engine/content/object_builder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/field_codec.h"
@@ -62,8 +63,18 @@ SceneObject* ObjectBuilder::build(const ContentValue& desc, const std::string& f
             error(file, path + "/template", std::string("expected a template name, found ") + templ->kindName());
             return nullptr;
         }
+        if (std::find(expanding_.begin(), expanding_.end(), templ->string()) != expanding_.end()) {
+            // One report per loop, however many places repeat it; the first keeps the build failed.
+            if (reportedLoops_.insert(templ->string()).second) {
+                std::string chain;
+                for (const auto& t : expanding_) chain += "\"" + t + "\" -> ";
+                error(file, path + "/template", "template \"" + templ->string() + "\" would include itself (" + chain +
+                                                    "\"" + templ->string() + "\")");
+            }
+            return nullptr;
+        }
         if (depth >= maxTemplateDepth) {
-            error(file, path + "/template", "templates nest too deeply (does \"" + templ->string() + "\" include itself?)");
+            error(file, path + "/template", "templates nest more than " + std::to_string(maxTemplateDepth) + " deep");
             return nullptr;
         }
         if (!library_.templateExists(templ->string())) {
@@ -73,7 +84,9 @@ SceneObject* ObjectBuilder::build(const ContentValue& desc, const std::string& f
         const std::string templFile = "templates/" + templ->string() + ".json";
         const ContentValue* templDesc = library_.objectTemplate(templ->string(), errors_);
         if (!templDesc) return nullptr;
+        expanding_.push_back(templ->string());
         object = build(*templDesc, templFile, "", tree, parent, depth + 1);
+        expanding_.pop_back();
         if (!object) return nullptr;
     } else {
         std::string name = "Object";
@@ -232,8 +245,13 @@ bool ObjectBuilder::applyFields() {
 std::vector<SceneObject*> ObjectBuilder::commit(SceneObject* parent) {
     std::vector<SceneObject*> roots;
     if (!ok()) return roots;
-    for (Tree& tree : trees_) roots.push_back(&world_.adopt(std::move(tree.root), std::move(tree.descendants), parent));
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    for (Tree& tree : trees_) {
+        objects.push_back(std::move(tree.root));
+        for (auto& d : tree.descendants) objects.push_back(std::move(d));
+    }
     trees_.clear();
+    roots = world_.adopt(std::move(objects), parent);
     assignments_.clear();
     return roots;
 }
@@ -254,7 +272,7 @@ SceneObject* ObjectBuilder::resolveObject(std::string_view path) {
         for (const Tree& t : trees_)
             if (t.root->name() == first)
                 return slash == std::string_view::npos ? t.root.get() : t.root->findChild(rest.substr(slash + 1));
-        return world_.find(path);
+        return findInWorld(path);
     }
     if (current_) {
         if (SceneObject* hit = current_->findChild(path)) return hit;
@@ -264,7 +282,13 @@ SceneObject* ObjectBuilder::resolveObject(std::string_view path) {
     if (path.find('/') == std::string_view::npos)
         for (const Tree& t : trees_)
             if (SceneObject* hit = findInTree(*t.root, path)) return hit;
-    return world_.find(path);
+    return findInWorld(path);
+}
+
+SceneObject* ObjectBuilder::findInWorld(std::string_view path) const {
+    SceneObject* hit = world_.find(path);
+    if (hit && replacingScene_ && !world_.isKeptAcrossLoads(*hit->root())) return nullptr;
+    return hit;
 }
 
 bool ObjectBuilder::assetExists(std::string_view kind, std::string_view name) const {

@@ -3,6 +3,7 @@
 // fields (references resolve once every object exists), then join them to the world. Any
 // error stops the join, so nothing is half-loaded.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     bool applyFields();
     // Step 3: joins every tree to the world, under parent if given. Returns the roots.
     std::vector<SceneObject*> commit(SceneObject* parent = nullptr);
+
+    // A scene being built replaces the current one: references may only reach objects kept across loads.
+    void setReplacingScene(bool replacing) { replacingScene_ = replacing; }
 
     const ContentErrors& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
@@ -55,6 +59,7 @@ private:
 
     // FieldContext
     SceneObject* resolveObject(std::string_view path) override;
+    SceneObject* findInWorld(std::string_view path) const;
     bool assetExists(std::string_view kind, std::string_view name) const override;
     void expected(std::string_view what, std::string_view found) override;
     void fail(std::string message) override;
@@ -67,6 +72,9 @@ private:
     ContentErrors errors_;
     std::vector<Tree> trees_;
     std::vector<Assignment> assignments_;
+    std::vector<std::string> expanding_;  // templates being expanded, outermost first
+    std::set<std::string> reportedLoops_;
+    bool replacingScene_ = false;
     // While fields are set: the object being loaded and where its values stand.
     SceneObject* current_ = nullptr;
     std::string currentFile_;

@@ -37,6 +37,7 @@ bool readSettings(const ContentValue& settings, const std::string& file, SceneBu
 void buildObjects(World& world, ContentLibrary& library, const ContentValue& scene, const std::string& file,
                   SceneBuild& out) {
     out.builder = std::make_unique<ObjectBuilder>(world, library);
+    out.builder->setReplacingScene(true);
     if (!scene.isObject()) {
         out.errors.push_back({file, "", std::string("expected a scene object, found ") + scene.kindName()});
         return;
@@ -141,19 +142,27 @@ std::shared_ptr<const LoadProgress> SceneManager::loadInBackground(int buildInde
     }
     bg->index = buildIndex;
     auto progress = bg->progress;
+    abandonBackground();
     background_ = std::move(bg);
     return progress;
 }
 
 std::shared_ptr<const LoadProgress> SceneManager::loadInBackground(std::string_view sceneName) {
     const int index = indexOf(sceneName);
-    if (index < 0) logError("No scene named \"" + std::string(sceneName) + "\" in the build list");
+    if (index < 0) {
+        logError("No scene named \"" + std::string(sceneName) + "\" in the build list");
+        auto failed = std::make_shared<LoadProgress>();
+        failed->failed = failed->done = true;
+        return failed;
+    }
     return loadInBackground(index);
 }
 
 ContentErrors SceneManager::loadNow(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        logError("No scene with build index " + std::to_string(buildIndex));
         return {{"", "", "no scene with build index " + std::to_string(buildIndex)}};
+    }
     const std::string& file = buildList_[buildIndex].file;
     SceneBuild build;
     const ContentValue* scene = library_.file(file, build.errors);
@@ -221,11 +230,19 @@ void SceneManager::stepBackground() {
     else ++bg.stage;
 }
 
+void SceneManager::abandonBackground() {
+    // Whoever waits on a replaced load must still see it end.
+    if (!background_) return;
+    background_->progress->failed = true;
+    background_->progress->done = true;
+    background_.reset();
+}
+
 void SceneManager::endOfFrame(World&) {
     if (requested_) {
         const int index = *requested_;
         requested_.reset();
-        background_.reset();
+        abandonBackground();
         loadNow(index);
         return;
     }

@@ -48,6 +48,7 @@ public:
 private:
     struct Background;
     void stepBackground();
+    void abandonBackground();
 
     World& world_;
     ContentLibrary& library_;

@@ -1,5 +1,7 @@
 #pragma once
 // Decoding content values into typed component fields. One codec per field type.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -36,7 +38,16 @@ template <class T>
 struct FieldCodec<T> {
     static bool decode(const ContentValue& v, T& out, FieldContext& ctx) {
         if (!v.isInteger()) return ctx.expected("a whole number", v.kindName()), false;
-        out = static_cast<T>(v.number());
+        const auto value = std::get<std::int64_t>(v.data);
+        constexpr auto lo = static_cast<long double>(std::numeric_limits<T>::min());
+        constexpr auto hi = static_cast<long double>(std::numeric_limits<T>::max());
+        if (static_cast<long double>(value) < lo || static_cast<long double>(value) > hi) {
+            ctx.expected("a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                             std::to_string(std::numeric_limits<T>::max()),
+                         std::to_string(value));
+            return false;
+        }
+        out = static_cast<T>(value);
         return true;
     }
 };

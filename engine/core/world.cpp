@@ -21,30 +21,31 @@ World::~World() {
 }
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
-    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
-    return adopt(std::move(owned), {}, parent);
+    std::vector<std::unique_ptr<SceneObject>> one;
+    one.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    return *adopt(std::move(one), parent).front();
 }
 
 std::unique_ptr<SceneObject> World::createDetached(std::string name) {
     return std::make_unique<SceneObject>(*this, std::move(name));
 }
 
-SceneObject& World::adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> descendants,
-                          SceneObject* parent) {
-    SceneObject& ref = *root;
+std::vector<SceneObject*> World::adopt(std::vector<std::unique_ptr<SceneObject>> objects, SceneObject* parent) {
     std::vector<SceneObject*> joined;
-    joined.push_back(root.get());
-    objects_.push_back(std::move(root));
-    for (auto& d : descendants) {
-        joined.push_back(d.get());
-        objects_.push_back(std::move(d));
-    }
-    ref.parent_ = nullptr;
-    if (parent) {
-        parent->children_.push_back(&ref);
-        ref.parent_ = parent;
-    } else {
-        roots_.push_back(&ref);
+    std::vector<SceneObject*> roots;
+    joined.reserve(objects.size());
+    for (auto& o : objects) {
+        SceneObject* object = o.get();
+        joined.push_back(object);
+        objects_.push_back(std::move(o));
+        if (object->parent_) continue;
+        roots.push_back(object);
+        if (parent) {
+            parent->children_.push_back(object);
+            object->parent_ = parent;
+        } else {
+            roots_.push_back(object);
+        }
     }
     for (SceneObject* o : joined) {
         o->live_ = true;
@@ -53,7 +54,7 @@ SceneObject& World::adopt(std::unique_ptr<SceneObject> root, std::vector<std::un
             pending_.push_back(c.get());
         }
     }
-    // Creation hooks for the whole tree first, then enable hooks.
+    // Creation hooks for everything first, then enable hooks.
     for (SceneObject* o : joined)
         if (o->activeInHierarchy())
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -63,9 +64,9 @@ SceneObject& World::adopt(std::unique_ptr<SceneObject> root, std::vector<std::un
                     c.onCreate();
                 }
             }
-    for (SceneObject* o : joined)
-        if (!o->isDead()) refreshActivation(*o);
-    return ref;
+    for (SceneObject* r : roots)
+        if (!r->isDead()) refreshActivation(*r);
+    return roots;
 }
 
 void World::componentAttached(Component& component) {

@@ -28,9 +28,10 @@ public:
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     // An object that does not join yet, for loaders that fill it first; join with adopt().
     std::unique_ptr<SceneObject> createDetached(std::string name);
-    // Joins a detached tree (its root and every descendant); runs creation then enable hooks.
-    SceneObject& adopt(std::unique_ptr<SceneObject> root, std::vector<std::unique_ptr<SceneObject>> descendants,
-                       SceneObject* parent = nullptr);
+    // Joins detached objects (whole trees: roots are those without a parent), roots under
+    // `parent` if given. Every object joins first, then all creation hooks run, then all
+    // enable hooks. Returns the roots in the order given.
+    std::vector<SceneObject*> adopt(std::vector<std::unique_ptr<SceneObject>> objects, SceneObject* parent = nullptr);
 
     // Marks the object and its children dead now; they leave at the end of the frame.
     void destroy(SceneObject& object);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# End-to-end checks of the zedline command line: exit codes, prefs, headless runs.
+set -u
+zedline=$1
+content=$2
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+store="$dir/settings.db"
+failures=0
+passes=0
+
+check() {  # check NAME EXPECTED-CODE COMMAND... ; output kept in $dir/out
+  local name=$1 want=$2
+  shift 2
+  "$@" >"$dir/out" 2>"$dir/err" </dev/null
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL $name: exit $got, wanted $want"; cat "$dir/out" "$dir/err"; failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
+  fi
+}
+expect_text() {  # expect_text NAME FILE TEXT
+  if grep -qF -- "$3" "$2"; then passes=$((passes + 1)); else
+    echo "FAIL $1: '$3' not in output:"; cat "$2"; failures=$((failures + 1)); fi
+}
+
+check "unknown option" 2 "$zedline" --bogus
+expect_text "unknown option message" "$dir/err" "zedline:"
+[ "$(wc -l <"$dir/err")" -eq 1 ] && passes=$((passes + 1)) || { echo "FAIL: more than one error line"; failures=$((failures + 1)); }
+check "scene out of range" 2 "$zedline" run --scene 9 --store "$store"
+check "seconds not a number" 2 "$zedline" run --seconds soon --store "$store"
+check "seed not a number" 2 "$zedline" --seed x version
+
+check "prefs set" 0 "$zedline" prefs set "Total Enemies Kill In Mission1" int 7 --store "$store"
+check "prefs get" 0 "$zedline" prefs get "Total Enemies Kill In Mission1" --store "$store"
+[ "$(cat "$dir/out")" = "7" ] && passes=$((passes + 1)) || { echo "FAIL prefs get printed '$(cat "$dir/out")'"; failures=$((failures + 1)); }
+check "prefs set string" 0 "$zedline" --store "$store" prefs set GameplayDifficulty string Hard
+check "prefs list" 0 "$zedline" --store "$store" prefs list
+expect_text "prefs list shows the difficulty" "$dir/out" "GameplayDifficulty"
+check "prefs bad value" 2 "$zedline" --store "$store" prefs set "Total Enemies Kill In Mission1" int 7x
+check "prefs get missing" 1 "$zedline" --store "$store" prefs get "No Such Key"
+
+check "run start scene" 0 "$zedline" --content "$content" --store "$store" run --scene 0 --seconds 1 --json
+expect_text "start scene loads the menu" "$dir/out" '"scene":"ZombieMenu"'
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
