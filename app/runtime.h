@@ -6,7 +6,7 @@
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
-#include "engine/store/settings_store.h"
+#include "engine/store/settings.h"
 
 struct RuntimeOptions {
     std::filesystem::path contentRoot;
@@ -28,6 +28,7 @@ private:
     engine::ContentLibrary content_;
     engine::SceneManager scenes_;
     engine::SettingsStore store_;
+    engine::UseSettingsStore useStore_{store_};  // the game reads and writes through settings()
 };
 
 // Registers every component type of the engine and the game, once.
