@@ -1,6 +1,7 @@
 #pragma once
 // Decoding content values into typed component fields. One codec per field type.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -181,6 +182,58 @@ struct FieldCodec<Ref<T>> {
             out = component;
         }
         return true;
+    }
+};
+
+// Plain holder structs inside a component (groups of scene references and settings) are
+// written as JSON objects: the struct declares its fields in `static void describe(StructBuilder<S>&)`.
+template <class S>
+class StructBuilder {
+public:
+    using Decoder = std::function<bool(S&, const ContentValue&, FieldContext&)>;
+
+    template <class F>
+    StructBuilder& field(std::string name, F S::*member) {
+        fields_.push_back({std::move(name), [member](S& s, const ContentValue& v, FieldContext& ctx) {
+                               return FieldCodec<F>::decode(v, s.*member, ctx);
+                           }});
+        return *this;
+    }
+    const Decoder* find(std::string_view name) const {
+        for (const auto& [n, d] : fields_)
+            if (n == name) return &d;
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, Decoder>> fields_;
+};
+
+template <class S>
+concept DescribedStruct = std::is_class_v<S> && requires(StructBuilder<S>& b) { S::describe(b); };
+
+template <DescribedStruct S>
+struct FieldCodec<S> {
+    static const StructBuilder<S>& table() {
+        static const StructBuilder<S> built = [] {
+            StructBuilder<S> b;
+            S::describe(b);
+            return b;
+        }();
+        return built;
+    }
+    static bool decode(const ContentValue& v, S& out, FieldContext& ctx) {
+        if (!v.isObject()) return ctx.expected("an object", v.kindName()), false;
+        bool ok = true;
+        for (const auto& [key, value] : v.object()) {
+            ctx.push("/" + key);
+            if (const auto* decoder = table().find(key))
+                ok = (*decoder)(out, value, ctx) && ok;
+            else
+                ctx.fail("unknown field \"" + key + "\""), ok = false;
+            ctx.pop();
+        }
+        return ok;
     }
 };
 
