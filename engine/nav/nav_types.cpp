@@ -1,0 +1,14 @@
+#include "engine/nav/nav_types.h"
+
+#include "engine/core/type_registry.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_obstacle.h"
+
+namespace engine {
+
+void registerNavTypes() {
+    registerType<NavMeshAgent>("NavMeshAgent");
+    registerType<NavMeshObstacle>("NavMeshObstacle");
+}
+
+}  // namespace engine
