@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game_types.h"
 #include "engine/content/content_library.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/scene_manager.h"
@@ -32,6 +33,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
         result.errors.push_back({contentRoot.string(), "", "no scenes folder: is this the content folder?"});
         return result;
     }
+    append(result.errors, prepareContent(library));
     for (const fs::path& file : jsonFilesUnder(contentRoot / "scenes")) {
         ++result.filesChecked;
         append(result.errors, engine::SceneManager::validate(library, fs::relative(file, contentRoot).generic_string()));

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/content_check.h"
+#include "app/game_types.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
 #include "app/scene_run.h"

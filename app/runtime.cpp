@@ -1,8 +1,8 @@
 #include "app/runtime.h"
 
+#include "app/game_types.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
-
-#include "game/menus/register_menus.h"
 
 Runtime::Runtime(const RuntimeOptions& options)
     : content_(options.contentRoot),
@@ -12,6 +12,22 @@ Runtime::Runtime(const RuntimeOptions& options)
     registerAllTypes();
     // One seeded source for every random number: the same seed gives the same run.
     engine::globalRandom().reseed(options.seed);
+
+    engine::AudioSettings audio;
+    audio.backend = options.soundDevice ? engine::AudioBackendChoice::Device : engine::AudioBackendChoice::Silent;
+    audio.soundFolder = content_.root() / "sounds";
+    audio_ = std::make_unique<engine::AudioSystem>(world_, audio);
+    nav_ = std::make_unique<engine::NavSystem>(world_);
+    for (const auto& e : prepareContent(content_)) engine::logError(e.text());
 }
 
-void registerAllTypes() { game::registerMenuTypes(); }
+Runtime::~Runtime() {
+    // Every object goes, kept ones too, while the services they use still stand.
+    for (engine::SceneObject* root : world_.roots()) world_.destroy(*root);
+    world_.removeDead();
+}
+
+void Runtime::step(double seconds) {
+    world_.step(seconds);
+    input_.clear();
+}

@@ -1,35 +1,46 @@
 #pragma once
-// Everything a run of the game holds: the world, its content, scene loading and the store.
+// Everything a run of the game holds: the world, its content, scene loading, the store and
+// the engine services that join the frame.
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/audio_system.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_system.h"
+#include "engine/platform/input_frame.h"
 #include "engine/store/settings.h"
 
 struct RuntimeOptions {
     std::filesystem::path contentRoot;
     std::filesystem::path storeFile;  // empty: the default location
     std::uint64_t seed = 1;
+    bool soundDevice = false;  // headless runs keep the silent back end
 };
 
 class Runtime {
 public:
     explicit Runtime(const RuntimeOptions& options);
+    ~Runtime();
 
     engine::World& world() { return world_; }
     engine::ContentLibrary& content() { return content_; }
     engine::SceneManager& scenes() { return scenes_; }
     engine::SettingsStore& store() { return store_; }
+    // Filled by the platform or a script before each step, cleared after it.
+    engine::InputFrame& input() { return input_; }
+    // One frame of the given length: the input frame is consumed.
+    void step(double seconds);
 
 private:
+    // Declared in the order they are made; services go before the world they serve.
     engine::World world_;
     engine::ContentLibrary content_;
     engine::SceneManager scenes_;
     engine::SettingsStore store_;
     engine::UseSettingsStore useStore_{store_};  // the game reads and writes through settings()
+    engine::InputFrame input_;
+    std::unique_ptr<engine::AudioSystem> audio_;
+    std::unique_ptr<engine::NavSystem> nav_;
 };
-
-// Registers every component type of the engine and the game, once.
-void registerAllTypes();

@@ -15,7 +15,7 @@ SceneRunReport runScene(Runtime& runtime, int sceneIndex, double seconds) {
     if (report.loaded) {
         constexpr double frame = 1.0 / 60.0;
         const auto frames = static_cast<long long>(seconds / frame + 0.5);
-        for (long long i = 0; i < frames; ++i) runtime.world().step(frame);
+        for (long long i = 0; i < frames; ++i) runtime.step(frame);
         report.frames = frames;
     }
     report.finalScene = runtime.scenes().activeSceneName();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/content_check.h"
-#include "app/runtime.h"
+#include "app/game_types.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
 #include "tests/content/content_dir.h"

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/runtime.h"
+#include "app/game_types.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
 #include "game/menus/kloading.h"
