@@ -246,6 +246,18 @@ SceneObject* World::findWithTag(std::string_view tag) const {
     return all.empty() ? nullptr : all.front();
 }
 
+Component* World::findComponentByType(std::string_view typeName) const {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->isDead() || !o->activeSelf()) continue;
+        if (Component* c = o->getComponent(typeName)) return c;
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    return nullptr;
+}
+
 std::vector<SceneObject*> World::roots() const {
     std::vector<SceneObject*> out;
     for (SceneObject* r : roots_)

@@ -56,6 +56,9 @@ public:
             if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
+    // The first component whose type has this name, on active objects; for calls into parts
+    // of the game that may not be present.
+    Component* findComponentByType(std::string_view typeName) const;
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;

@@ -2,6 +2,8 @@
 // The three difficulties and their saved text. Anything unknown plays as easy.
 #include <string_view>
 
+#include "engine/core/enum_names.h"
+
 namespace game {
 
 enum class GameplayDifficulty { Easy = 0, Medium = 1, Hard = 2 };
@@ -16,3 +18,12 @@ GameplayDifficulty difficultyFromIndex(int index);
 std::string_view difficultyName(GameplayDifficulty difficulty);
 
 }  // namespace game
+
+template <>
+struct engine::EnumNames<game::GameplayDifficulty> {
+    static constexpr std::pair<std::string_view, game::GameplayDifficulty> values[] = {
+        {"Easy", game::GameplayDifficulty::Easy},
+        {"Medium", game::GameplayDifficulty::Medium},
+        {"Hard", game::GameplayDifficulty::Hard},
+    };
+};
