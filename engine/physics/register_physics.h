@@ -1,0 +1,5 @@
+#pragma once
+// Registers the physics component types under their content names.
+namespace engine {
+void registerPhysicsTypes();
+}
