@@ -30,6 +30,9 @@ public:
 
     // A scene being built replaces the current one: references may only reach objects kept across loads.
     void setReplacingScene(bool replacing) { replacingScene_ = replacing; }
+    // A template checked on its own: absolute paths to objects outside it are left unresolved,
+    // since the scenes that hold it provide them (and are checked with them).
+    void setCheckingTemplateAlone(bool alone) { templateAlone_ = alone; }
 
     const ContentErrors& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
@@ -61,6 +64,7 @@ private:
     SceneObject* resolveObject(std::string_view path) override;
     SceneObject* findInWorld(std::string_view path) const;
     bool assetExists(std::string_view kind, std::string_view name) const override;
+    bool acceptsUnresolved(std::string_view path) const override { return templateAlone_ && path.starts_with('/'); }
     void expected(std::string_view what, std::string_view found) override;
     void fail(std::string message) override;
     void push(std::string segment) override { pathStack_.push_back(std::move(segment)); }
@@ -75,6 +79,7 @@ private:
     std::vector<std::string> expanding_;  // templates being expanded, outermost first
     std::set<std::string> reportedLoops_;
     bool replacingScene_ = false;
+    bool templateAlone_ = false;
     // While fields are set: the object being loaded and where its values stand.
     SceneObject* current_ = nullptr;
     std::string currentFile_;

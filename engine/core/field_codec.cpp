@@ -26,7 +26,7 @@ SceneObject* decodeObjectPath(const ContentValue& v, FieldContext& ctx, bool& ok
         return nullptr;
     }
     SceneObject* target = ctx.resolveObject(v.string());
-    if (!target) {
+    if (!target && !ctx.acceptsUnresolved(v.string())) {
         ctx.fail("dangling reference: no object at \"" + v.string() + "\"");
         ok = false;
     }

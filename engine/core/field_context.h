@@ -13,6 +13,9 @@ public:
     // The object a path names, seen from the object being loaded; null when nothing matches.
     virtual SceneObject* resolveObject(std::string_view path) = 0;
     virtual bool assetExists(std::string_view kind, std::string_view name) const = 0;
+    // True when a path that finds nothing may stand unresolved: a template checked on its own
+    // can name objects of the scenes that will hold it.
+    virtual bool acceptsUnresolved(std::string_view /*path*/) const { return false; }
     // Records that the value at the current JSON path is not what the field expects.
     virtual void expected(std::string_view what, std::string_view found) = 0;
     virtual void fail(std::string message) = 0;

@@ -1,0 +1,7 @@
+#pragma once
+// The menu, interface animation and minimap kits, for content. Call after registerUiTypes().
+namespace engine {
+
+void registerKitTypes();
+
+}  // namespace engine
