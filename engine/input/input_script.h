@@ -1,0 +1,51 @@
+#pragma once
+// Timed input read from a text file (`zedline run --input FILE`); docs/input-script.md has the
+// format. Times are seconds of unscaled time since the script started, so a headless run, which
+// steps fixed frames, replays the same input on the same frames every time, and a script can
+// still act while the game is paused at time scale 0.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/value.h"
+#include "engine/platform/input_event.h"
+
+namespace engine {
+
+class InputRig;
+
+enum class ScriptAction : std::uint8_t { Down, Up, Tap, Axis, Key, Call };
+
+struct ScriptEvent {
+    double time = 0;
+    int line = 0;
+    ScriptAction action = ScriptAction::Down;
+    std::string name;       // rig button or axis; the object for a call
+    std::string operation;  // for a call
+    float value = 0;        // for an axis
+    Key key = Key::Other;   // for a key
+    bool down = false;      // for a key
+    Value argument;         // for a call
+};
+
+struct InputScript {
+    std::string fileName;
+    std::vector<ScriptEvent> events;  // in time order
+};
+
+struct InputScriptResult {
+    std::optional<InputScript> script;
+    // "FILE:LINE: what was expected"; empty on success.
+    std::string error;
+};
+
+// Button and axis names are checked against the rig.
+InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const InputRig& rig);
+InputScriptResult loadInputScript(const std::filesystem::path& file, const InputRig& rig);
+
+// The key of a name as scripts write it ("W", "Space", "Escape", "1", "F11"), or nothing.
+std::optional<Key> keyFromName(std::string_view name);
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/input/input_system.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/standard_rig.h"
+#include "engine/platform/input_frame.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<std::pair<const World*, InputSystem*>>& systemsByWorld() {
+    static std::vector<std::pair<const World*, InputSystem*>> systems;
+    return systems;
+}
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <class... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+InputSystem::InputSystem(World& world, const InputFrame& frame)
+    : world_(world),
+      frame_(frame),
+      rig_(standardInputRig()),
+      keyboardMouse_(rig_),
+      pads_(rig_),
+      touch_(rig_),
+      script_(rig_, keyboardMouse_) {
+    if (of(world)) logWarning("input: a second input system replaces the first for this world");
+    systemsByWorld().emplace_back(&world, this);
+    world_.addSystem(*this);
+}
+
+InputSystem::~InputSystem() {
+    world_.removeSystem(*this);
+    auto& systems = systemsByWorld();
+    systems.erase(std::remove(systems.begin(), systems.end(), std::make_pair(static_cast<const World*>(&world_), this)),
+                  systems.end());
+}
+
+InputSystem* InputSystem::of(const World& world) {
+    auto& systems = systemsByWorld();
+    // The latest one joined wins.
+    for (auto it = systems.rbegin(); it != systems.rend(); ++it)
+        if (it->first == &world) return it->second;
+    return nullptr;
+}
+
+const InputRig& InputSystem::rigOf(const World& world) {
+    if (const InputSystem* s = of(world)) return s->rig();
+    static const InputRig idle = standardInputRig();
+    return idle;
+}
+
+bool InputSystem::playScript(const std::filesystem::path& file, std::string& error) {
+    InputScriptResult result = loadInputScript(file, rig_);
+    if (!result.script) {
+        error = result.error;
+        return false;
+    }
+    script_.start(std::move(*result.script));
+    return true;
+}
+
+void InputSystem::beginFrame(World& world) {
+    rig_.beginFrame();
+    touch_.setScreen(world.screen());
+    for (const InputEvent& event : frame_.events) route(event);
+    script_.advance(world.clock().unscaledDeltaTime(), world);
+    rig_.update(world.clock().unscaledDeltaTime());
+}
+
+bool InputSystem::mouseToTouch(TouchPhase phase, float x, float y) {
+    if (!mouseAsFinger) return false;
+    return touch_.onTouch({TouchControls::kMouseFinger, phase, x, y});
+}
+
+void InputSystem::route(const InputEvent& event) {
+    std::visit(Overloaded{
+                   [this](const input::KeyEvent& e) { keyboardMouse_.onKey(e); },
+                   [this](const input::MouseButtonEvent& e) {
+                       // The left button is the finger; a click it starts on a control stays there.
+                       if (e.button == MouseButton::Left &&
+                           (touch_.ownsFinger(TouchControls::kMouseFinger) || e.down) &&
+                           mouseToTouch(e.down ? TouchPhase::Began : TouchPhase::Ended, e.x, e.y))
+                           return;
+                       keyboardMouse_.onMouseButton(e);
+                   },
+                   [this](const input::MouseMoveEvent& e) {
+                       if (touch_.ownsFinger(TouchControls::kMouseFinger) && mouseToTouch(TouchPhase::Moved, e.x, e.y))
+                           return;
+                       keyboardMouse_.onMouseMove(e);
+                   },
+                   [this](const input::WheelEvent& e) { keyboardMouse_.onWheel(e); },
+                   [this](const input::TouchEvent& e) { touch_.onTouch(e); },
+                   [this](const input::PadButtonEvent& e) { pads_.onButton(e); },
+                   [this](const input::PadAxisEvent& e) { pads_.onAxis(e); },
+                   [this](const input::FocusEvent& e) {
+                       // Keys let go while another window has focus never arrive: let go of all now.
+                       if (!e.focused) {
+                           keyboardMouse_.releaseAll();
+                           touch_.releaseAll();
+                       }
+                   },
+                   [this](const input::ResizeEvent& e) {
+                       Screen screen = world_.screen();
+                       screen.width = e.width;
+                       screen.height = e.height;
+                       touch_.setScreen(screen);
+                   },
+                   [](const input::QuitEvent&) {},
+               },
+               event);
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers "TouchControlsCanvas".
+void registerInputTypes();
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/input/touch_controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/input/standard_rig.h"
+#include "engine/math/mathf.h"
+#include "engine/store/settings_store.h"
+
+namespace engine {
+
+TouchControls::TouchControls(InputRig& rig)
+    : rig_(rig),
+      moveX_(rig.axisId(rig_names::kMoveX)),
+      moveY_(rig.axisId(rig_names::kMoveY)),
+      mouseX_(rig.axisId(rig_names::kMouseX)),
+      mouseY_(rig.axisId(rig_names::kMouseY)) {
+    using K = TouchControlKind;
+    // The look pad comes first so that every button drawn over it takes the touch instead.
+    add("Look", K::LookPad, {}, {{0.70f, 0.42f}, 0.70f, 0.12f});
+    add("Move", K::Stick, {}, {{0.14f, 0.72f}, 0.36f, 0.5f});
+    add("Fire", K::Button, {"Fire", "Fire1"}, {{0.88f, 0.70f}, 0.18f, 0.6f});
+    add("Zoom", K::Button, {"Zoom"}, {{0.88f, 0.45f}, 0.12f, 0.5f});
+    add("Reload", K::Button, {"Reload"}, {{0.76f, 0.87f}, 0.11f, 0.5f});
+    add("Jump", K::Button, {"Jump"}, {{0.76f, 0.62f}, 0.12f, 0.5f});
+    add("Crouch", K::Button, {"Crouch"}, {{0.66f, 0.87f}, 0.11f, 0.5f});
+    add("Use", K::Button, {"Use"}, {{0.56f, 0.87f}, 0.11f, 0.5f});
+    add("Grenade", K::Button, {"Throw Grenade"}, {{0.95f, 0.30f}, 0.11f, 0.5f});
+    add("Weapon1", K::Button, {"Select Weapon 1"}, {{0.40f, 0.08f}, 0.10f, 0.5f});
+    add("Weapon2", K::Button, {"Select Weapon 2"}, {{0.50f, 0.08f}, 0.10f, 0.5f});
+    add("Weapon3", K::Button, {"Select Weapon 3"}, {{0.60f, 0.08f}, 0.10f, 0.5f});
+    add("Pause", K::Button, {"Pause"}, {{0.96f, 0.07f}, 0.09f, 0.5f});
+}
+
+TouchControl& TouchControls::add(std::string name, TouchControlKind kind, std::vector<std::string_view> buttons,
+                                 TouchLayout layout) {
+    TouchControl c;
+    c.name = std::move(name);
+    c.kind = kind;
+    for (std::string_view b : buttons) {
+        const ButtonId id = rig_.buttonId(b);
+        if (id == kNoInput) logWarning("Touch control \"" + c.name + "\": no button \"" + std::string(b) + "\" in the rig");
+        c.buttons.push_back(id);
+    }
+    c.layout = c.defaults = layout;
+    controls_.push_back(std::move(c));
+    return controls_.back();
+}
+
+TouchControl* TouchControls::find(std::string_view name) {
+    for (TouchControl& c : controls_)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+const TouchControl* TouchControls::find(std::string_view name) const {
+    return const_cast<TouchControls*>(this)->find(name);
+}
+
+namespace {
+
+constexpr float kMinSize = 0.02f;
+
+TouchLayout clamped(TouchLayout l) {
+    const auto finiteOr = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    l.center = {clamp01(finiteOr(l.center.x, 0.5f)), clamp01(finiteOr(l.center.y, 0.5f))};
+    l.size = clamp(finiteOr(l.size, 0.1f), kMinSize, 1.0f);
+    l.opacity = clamp01(finiteOr(l.opacity, 1.0f));
+    return l;
+}
+
+std::string layoutKey(const TouchControl& c, std::string_view part) { return "TouchLayout." + c.name + "." + std::string(part); }
+
+}  // namespace
+
+bool TouchControls::setLayout(std::string_view name, TouchLayout layout) {
+    TouchControl* c = find(name);
+    if (!c) return false;
+    c->layout = clamped(layout);
+    return true;
+}
+
+void TouchControls::resetLayout() {
+    for (TouchControl& c : controls_) c.layout = c.defaults;
+}
+
+void TouchControls::loadLayout(const SettingsStore& store) {
+    for (TouchControl& c : controls_) {
+        const auto read = [&](std::string_view part, float& into, float lo, float hi) {
+            const std::string key = layoutKey(c, part);
+            const SettingValue* v = store.find(key);
+            if (!v) return;
+            float value = NAN;
+            if (const float* f = std::get_if<float>(v)) value = *f;
+            if (const int* i = std::get_if<int>(v)) value = static_cast<float>(*i);
+            if (!(value >= lo && value <= hi)) {
+                logWarning("Touch layout \"" + key + "\" holds " + formatSettingValue(*v) + ", not a number from " +
+                           formatSettingValue(lo) + " to " + formatSettingValue(hi) + ": the default is kept");
+                return;
+            }
+            into = value;
+        };
+        TouchLayout l = c.defaults;
+        read("x", l.center.x, 0.0f, 1.0f);
+        read("y", l.center.y, 0.0f, 1.0f);
+        read("size", l.size, kMinSize, 1.0f);
+        read("opacity", l.opacity, 0.0f, 1.0f);
+        c.layout = l;
+    }
+}
+
+void TouchControls::saveLayout(SettingsStore& store) const {
+    for (const TouchControl& c : controls_) {
+        store.setFloat(layoutKey(c, "x"), c.layout.center.x);
+        store.setFloat(layoutKey(c, "y"), c.layout.center.y);
+        store.setFloat(layoutKey(c, "size"), c.layout.size);
+        store.setFloat(layoutKey(c, "opacity"), c.layout.opacity);
+    }
+}
+
+void TouchControls::setVisible(bool visible) {
+    if (!visible) releaseAll();
+    visible_ = visible;
+}
+
+void TouchControls::canvasShown() {
+    ++canvases_;
+    setVisible(true);
+}
+
+void TouchControls::canvasHidden() {
+    canvases_ = std::max(0, canvases_ - 1);
+    if (canvases_ == 0) setVisible(false);
+}
+
+Vec2 TouchControls::centerPixels(const TouchControl& c) const {
+    return {c.layout.center.x * static_cast<float>(screen_.width), c.layout.center.y * static_cast<float>(screen_.height)};
+}
+
+float TouchControls::sizePixels(const TouchControl& c) const { return c.layout.size * static_cast<float>(screen_.height); }
+
+bool TouchControls::contains(const TouchControl& c, Vec2 point) const {
+    const Vec2 offset = point - centerPixels(c);
+    const float half = sizePixels(c) * 0.5f;
+    if (c.kind == TouchControlKind::LookPad) return std::fabs(offset.x) <= half && std::fabs(offset.y) <= half;
+    return offset.sqrMagnitude() <= half * half;
+}
+
+std::size_t TouchControls::topmostAt(Vec2 point) const {
+    if (!visible_) return controls_.size();
+    for (std::size_t i = controls_.size(); i-- > 0;)
+        if (contains(controls_[i], point)) return i;
+    return controls_.size();
+}
+
+const TouchControl* TouchControls::hitTest(Vec2 point) const {
+    const std::size_t i = topmostAt(point);
+    return i < controls_.size() ? &controls_[i] : nullptr;
+}
+
+bool TouchControls::ownsFinger(std::int64_t finger) const {
+    return std::any_of(controls_.begin(), controls_.end(), [finger](const TouchControl& c) { return c.finger == finger; });
+}
+
+bool TouchControls::onTouch(const input::TouchEvent& event) {
+    const Vec2 point{event.x, event.y};
+    for (TouchControl& c : controls_) {
+        if (c.finger != event.finger) continue;
+        if (event.phase == TouchPhase::Moved || event.phase == TouchPhase::Began)
+            move(c, point);
+        else
+            end(c);
+        return true;
+    }
+    if (event.phase != TouchPhase::Began) return false;
+    const std::size_t hit = topmostAt(point);
+    if (hit == controls_.size()) return false;
+    begin(controls_[hit], event.finger, point);
+    return true;
+}
+
+void TouchControls::begin(TouchControl& c, std::int64_t finger, Vec2 point) {
+    c.finger = finger;
+    c.lastPoint = point;
+    c.working = !editing;
+    if (!c.working) return;
+    if (c.kind == TouchControlKind::Button)
+        for (ButtonId b : c.buttons) rig_.press(b);
+    if (c.kind == TouchControlKind::Stick) updateStick(c, point);
+}
+
+void TouchControls::move(TouchControl& c, Vec2 point) {
+    const Vec2 delta = point - c.lastPoint;
+    c.lastPoint = point;
+    const auto height = static_cast<float>(screen_.height);
+    if (!c.working) {
+        TouchLayout l = c.layout;
+        l.center += Vec2{delta.x / static_cast<float>(screen_.width), delta.y / height};
+        c.layout = clamped(l);
+        return;
+    }
+    if (c.kind == TouchControlKind::Stick) updateStick(c, point);
+    if (c.kind == TouchControlKind::LookPad) {
+        rig_.addAxisDelta(mouseX_, delta.x / height * lookSensitivity);
+        rig_.addAxisDelta(mouseY_, -delta.y / height * lookSensitivity);
+    }
+}
+
+void TouchControls::end(TouchControl& c) {
+    c.finger.reset();
+    if (!c.working) return;
+    c.working = false;
+    if (c.kind == TouchControlKind::Button)
+        for (ButtonId b : c.buttons) rig_.release(b);
+    if (c.kind == TouchControlKind::Stick) {
+        c.stick = {};
+        rig_.setAxis(moveX_, InputSource::Touch, 0.0f);
+        rig_.setAxis(moveY_, InputSource::Touch, 0.0f);
+    }
+}
+
+void TouchControls::updateStick(TouchControl& c, Vec2 point) {
+    const float radius = sizePixels(c) * 0.5f;
+    Vec2 v = (point - centerPixels(c)) / radius;
+    v.y = -v.y;
+    if (v.sqrMagnitude() > 1.0f) v = v.normalized();
+    c.stick = v;
+    rig_.setAxis(moveX_, InputSource::Touch, v.x);
+    rig_.setAxis(moveY_, InputSource::Touch, v.y);
+}
+
+void TouchControls::releaseAll() {
+    for (TouchControl& c : controls_)
+        if (c.finger) end(c);
+}
+
+}  // namespace engine
