@@ -1,0 +1,12 @@
+#pragma once
+// Opening the menu kit's modal windows from game code.
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+// Shows the window object and plays its "window in"; nothing happens for a missing object.
+void openModalWindow(engine::SceneObject* window);
+
+}  // namespace game

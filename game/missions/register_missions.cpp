@@ -1,0 +1,10 @@
+#include "game/missions/register_missions.h"
+
+#include "engine/core/type_registry.h"
+#include "game/missions/gp_manager.h"
+
+namespace game {
+
+void registerMissionTypes() { engine::registerType<GP_manager>("GP_manager"); }
+
+}  // namespace game
