@@ -44,6 +44,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
         name.resize(name.size() - std::string_view(".json").size());
         engine::World scratch;
         engine::ObjectBuilder builder(scratch, library);
+        builder.setCheckingTemplateAlone(true);
         if (builder.addTemplate(name)) builder.applyFields();
         append(result.errors, builder.errors());
     }

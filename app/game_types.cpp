@@ -8,7 +8,14 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/builtin_sounds.h"
 #include "engine/audio/register_audio.h"
+#include "engine/input/register_input.h"
+#include "engine/kits/register_kits.h"
 #include "engine/nav/nav_types.h"
+#include "engine/physics/register_physics.h"
+#include "engine/render/register_render.h"
+#include "engine/tween/register_tween.h"
+#include "engine/ui/ui_system.h"
+#include "game/missions/register_missions.h"
 #include "game/menus/register_menus.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +24,14 @@ void registerAllTypes() {
     engine::registerAudioTypes();
     engine::registerAnimationTypes();
     engine::registerNavTypes();
+    engine::registerPhysicsTypes();
+    engine::registerRenderTypes();
+    engine::registerUiTypes();
+    engine::registerKitTypes();
+    engine::registerInputTypes();
+    engine::registerTweenTypes();
     game::registerMenuTypes();
+    game::registerMissionTypes();
 }
 
 namespace {

@@ -6,9 +6,12 @@
 
 #include "app/content_check.h"
 #include "app/game_types.h"
+#include "app/mission_run.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
 #include "app/scene_run.h"
+#include "app/screenshot.h"
+#include "app/window_play.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
 
@@ -39,10 +42,16 @@ bool hasDisplay() {
 }
 
 int play(const CommonOptions& common, const char* argv0) {
-    if (!common.headless && hasDisplay())
-        std::cout << "zedline: the game window is not built yet; running the start scene headless\n";
-    else
+    if (!common.headless && hasDisplay()) {
+        RuntimeOptions options = runtimeOptions(common, argv0);
+        options.soundDevice = true;
+        Runtime runtime(options);
+        std::string error;
+        if (playInWindow(runtime, error)) return 0;
+        std::cout << "zedline: no window could be opened (" << error << "); running headless\n";
+    } else {
         std::cout << "zedline: no display; running the start scene headless\n";
+    }
     Runtime runtime(runtimeOptions(common, argv0));
     printReport(runScene(runtime, 0, 3.0), false, std::cout);
     return 0;
@@ -64,11 +73,26 @@ int main(int argc, char** argv) {
 
     int scene = 0;
     double seconds = 3.0;
+    int mission = 0;
+    std::string difficulty;
     bool json = false;
     CLI::App* run = app.add_subcommand("run", "Step a scene headless and print what ran")->fallthrough();
-    run->add_option("--scene", scene, "Build index of the scene")->check(CLI::Range(0, 3));
+    CLI::Option* sceneOption = run->add_option("--scene", scene, "Build index of the scene")->check(CLI::Range(0, 3));
+    CLI::Option* missionOption =
+        run->add_option("--mission", mission, "Play mission N (1-9) in its mission scene")->check(CLI::Range(1, 9));
+    missionOption->excludes(sceneOption);
+    run->add_option("--difficulty", difficulty, "Easy, Medium or Hard (saved first, as the menu does)")
+        ->check(CLI::IsMember({"Easy", "Medium", "Hard"}))
+        ->needs(missionOption);
     run->add_option("--seconds", seconds, "Seconds of game to run")->check(CLI::NonNegativeNumber);
     run->add_flag("--json", json, "Print the summary as one JSON object");
+    std::string inputFile;
+    run->add_option("--input", inputFile, "Replay timed input from this file (see docs/input-script.md)")
+        ->check(CLI::ExistingFile);
+    ScreenshotRequest screenshot;
+    run->add_option("--screenshot", screenshot.file, "Draw offscreen and write this frame as a PNG");
+    run->add_option("--at", screenshot.atSeconds, "Seconds into the run for the screenshot (default 1)")
+        ->check(CLI::NonNegativeNumber);
 
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 
@@ -112,6 +136,31 @@ int main(int argc, char** argv) {
     }
     if (app.got_subcommand("run")) {
         Runtime runtime(runtimeOptions(common, argv[0]));
+        if (!screenshot.file.empty()) {
+            std::string error;
+            if (!takeScreenshot(runtime, scene, screenshot, error)) {
+                std::cerr << "zedline: no screenshot: " << error << '\n';
+                return 1;
+            }
+            std::cout << "wrote " << screenshot.file.string() << '\n';
+            return 0;
+        }
+        if (!inputFile.empty()) {
+            std::string error;
+            if (!runtime.inputSystem().playScript(inputFile, error)) {
+                std::cerr << "zedline: " << error << '\n';
+                return usageError;
+            }
+        }
+        if (mission > 0) {
+            MissionRunOptions options;
+            options.mission = mission;
+            if (!difficulty.empty()) options.difficulty = difficulty;
+            options.seconds = run->count("--seconds") ? seconds : 60.0;
+            const MissionRunReport report = runMission(runtime, options);
+            printMissionReport(report, json, std::cout);
+            return report.loaded ? 0 : 1;
+        }
         const SceneRunReport report = runScene(runtime, scene, seconds);
         printReport(report, json, std::cout);
         return report.loaded ? 0 : 1;

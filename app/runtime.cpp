@@ -13,6 +13,13 @@ Runtime::Runtime(const RuntimeOptions& options)
     // One seeded source for every random number: the same seed gives the same run.
     engine::globalRandom().reseed(options.seed);
 
+    // Input first in the frame, then the interface's pointer events.
+    inputSystem_ = std::make_unique<engine::InputSystem>(world_, input_);
+    inputSystem_->touchControls().loadLayout(store_);
+    physics_ = std::make_unique<engine::PhysicsWorld>(world_);
+    ui_ = std::make_unique<engine::UiSystem>(&input_);
+    world_.addSystem(*ui_);
+
     engine::AudioSettings audio;
     audio.backend = options.soundDevice ? engine::AudioBackendChoice::Device : engine::AudioBackendChoice::Silent;
     audio.soundFolder = content_.root() / "sounds";
@@ -25,6 +32,7 @@ Runtime::~Runtime() {
     // Every object goes, kept ones too, while the services they use still stand.
     for (engine::SceneObject* root : world_.roots()) world_.destroy(*root);
     world_.removeDead();
+    world_.removeSystem(*ui_);
 }
 
 void Runtime::step(double seconds) {

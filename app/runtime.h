@@ -8,9 +8,12 @@
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "engine/nav/nav_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/input_frame.h"
 #include "engine/store/settings.h"
+#include "engine/ui/ui_system.h"
 
 struct RuntimeOptions {
     std::filesystem::path contentRoot;
@@ -30,6 +33,7 @@ public:
     engine::SettingsStore& store() { return store_; }
     // Filled by the platform or a script before each step, cleared after it.
     engine::InputFrame& input() { return input_; }
+    engine::InputSystem& inputSystem() { return *inputSystem_; }
     // One frame of the given length: the input frame is consumed.
     void step(double seconds);
 
@@ -41,6 +45,9 @@ private:
     engine::SettingsStore store_;
     engine::UseSettingsStore useStore_{store_};  // the game reads and writes through settings()
     engine::InputFrame input_;
+    std::unique_ptr<engine::InputSystem> inputSystem_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::UiSystem> ui_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::NavSystem> nav_;
 };

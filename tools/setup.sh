@@ -8,6 +8,8 @@ packages=(
   # engine libraries
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev libstb-dev
+  # window, drawing, text; software GL and a virtual display for screenshots and window tests
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core xvfb xauth
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

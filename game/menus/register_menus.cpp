@@ -2,9 +2,13 @@
 
 #include "engine/core/type_registry.h"
 #include "game/menus/kloading.h"
+#include "game/menus/title_screen.h"
 
 namespace game {
 
-void registerMenuTypes() { engine::registerType<kloading>("kloading"); }
+void registerMenuTypes() {
+    engine::registerType<kloading>("kloading");
+    engine::registerType<TitleScreen>("TitleScreen");
+}
 
 }  // namespace game

@@ -1,0 +1,16 @@
+#include "app/drawing.h"
+
+#include "app/runtime.h"
+#include "engine/render/frame_time_counter.h"
+#include "engine/render/gl/gl_renderer.h"
+
+AppDrawing::AppDrawing(engine::GlPlatform& platform, Runtime& runtime) : platform_(platform), runtime_(runtime) {
+    runtime_.world().addSystem(*this);
+}
+
+AppDrawing::~AppDrawing() { runtime_.world().removeSystem(*this); }
+
+void AppDrawing::draw(engine::World& world) {
+    engine::Overlay2D* extra[] = {&runtime_.inputSystem().touchControls(), &platform_.frameTimeCounter()};
+    platform_.renderer().drawFrame(world, extra);
+}

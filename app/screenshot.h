@@ -1,0 +1,14 @@
+#pragma once
+// Drawing a headless run offscreen and writing one frame as a PNG.
+#include <filesystem>
+#include <string>
+
+class Runtime;
+
+struct ScreenshotRequest {
+    std::filesystem::path file;
+    double atSeconds = 1.0;
+};
+
+// Loads the scene, steps it to the requested time and writes that frame. False with the reason.
+bool takeScreenshot(Runtime& runtime, int sceneIndex, const ScreenshotRequest& request, std::string& error);
