@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_baker.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void registerNavTypes() {
     registerType<NavMeshAgent>("NavMeshAgent");
     registerType<NavMeshObstacle>("NavMeshObstacle");
+    registerType<NavMeshBaker>("NavMeshBaker");
 }
 
 }  // namespace engine
