@@ -44,5 +44,17 @@ check "prefs get missing" 1 "$zedline" --store "$store" prefs get "No Such Key"
 check "run start scene" 0 "$zedline" --content "$content" --store "$store" run --scene 0 --seconds 1 --json
 expect_text "start scene loads the menu" "$dir/out" '"scene":"ZombieMenu"'
 
+here=$(dirname "$0")
+check "mission on Hard" 0 "$zedline" --content "$content" --store "$dir/mission.db" run --mission 1 --difficulty Hard --seconds 1 --json
+expect_text "hard health logged" "$dir/out" "Setting Health to Hard = 150"
+expect_text "difficulty saved first" "$dir/out" '"GameplayDifficulty":"Hard"'
+check "ten scripted kills" 0 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --seconds 16 \
+  --input "$here/ten_kills.txt" --json
+expect_text "mission completed" "$dir/out" '"outcome":"completed"'
+expect_text "next mission unlocked" "$dir/out" '"Total_unlock_levels":2'
+expect_text "reward paid" "$dir/out" '"TotalDoller":200'
+check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --input "$here/cli_test.sh"
+check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
+
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
