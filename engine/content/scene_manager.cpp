@@ -88,6 +88,17 @@ SceneObject* instantiateTemplate(World& world, ContentLibrary& library, std::str
     return nullptr;
 }
 
+ContentTemplates::ContentTemplates(World& world, ContentLibrary& library) : world_(world), library_(library) {
+    world_.setTemplateFactory(this);
+}
+
+ContentTemplates::~ContentTemplates() { world_.setTemplateFactory(nullptr); }
+
+SceneObject* ContentTemplates::instantiate(World& world, std::string_view templateName, SceneObject* parent,
+                                           bool active) {
+    return instantiateTemplate(world, library_, templateName, parent, active);
+}
+
 struct SceneManager::Background {
     int index = -1;
     int stage = 0;

@@ -24,6 +24,18 @@ std::vector<SceneEntry> defaultBuildList();
 SceneObject* instantiateTemplate(World& world, ContentLibrary& library, std::string_view templateName,
                                  SceneObject* parent = nullptr, bool active = true);
 
+// Makes templates from a content library for the world's instantiate().
+class ContentTemplates : public TemplateFactory {
+public:
+    ContentTemplates(World& world, ContentLibrary& library);
+    ~ContentTemplates() override;
+    SceneObject* instantiate(World& world, std::string_view templateName, SceneObject* parent, bool active) override;
+
+private:
+    World& world_;
+    ContentLibrary& library_;
+};
+
 class SceneManager : public SceneDirector {
 public:
     SceneManager(World& world, ContentLibrary& library, std::vector<SceneEntry> buildList = defaultBuildList());

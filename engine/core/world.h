@@ -13,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/screen.h"
 #include "engine/core/sequence_runner.h"
+#include "engine/core/template_factory.h"
 #include "engine/core/world_system.h"
 
 namespace engine {
@@ -86,6 +87,11 @@ public:
     void addSystem(WorldSystem& system);
     void removeSystem(WorldSystem& system);
     void setSceneDirector(SceneDirector* director) { director_ = director; }
+    void setTemplateFactory(TemplateFactory* factory) { templates_ = factory; }
+    // An instance of a content template, or null (nothing set up to make it, or it cannot be made).
+    SceneObject* instantiate(std::string_view templateName, SceneObject* parent = nullptr, bool active = true) {
+        return templates_ ? templates_->instantiate(*this, templateName, parent, active) : nullptr;
+    }
     SceneDirector* sceneDirector() const { return director_; }
     // Focus gained or lost: every active component's focus hook.
     void notifyFocus(bool focused);
@@ -122,6 +128,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<WorldSystem*> systems_;
     SceneDirector* director_ = nullptr;
+    TemplateFactory* templates_ = nullptr;
     std::uint64_t nextOrder_ = 1;
     bool anyDead_ = false;
 
