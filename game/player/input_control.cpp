@@ -1,0 +1,251 @@
+#include "game/player/input_control.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/math/mathf.h"
+#include "game/missions/gp_manager.h"
+#include "game/player/krelplayer.h"
+#include "game/state/player_pref.h"
+
+namespace game {
+namespace {
+
+// Radial dead zone: inside it nothing, beyond it the rest of the travel rescaled to 0..1.
+engine::Vec2 applyDeadzone(engine::Vec2 v, float deadzone) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    if (length < deadzone) return {};
+    if (length <= 0.00001f) return v;
+    const float scale = (length - deadzone) / (1.0f - deadzone) / length;
+    return {v.x * scale, v.y * scale};
+}
+
+float magnitude(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// -1, 0 or 1 from a pair of opposite direction buttons; both held cancel out.
+float buttonAxis(bool negative, bool positive) {
+    if (positive && !negative) return 1.0f;
+    if (negative && !positive) return -1.0f;
+    return 0.0f;
+}
+
+// One direction of the pad: held while pushed, pressed on the first pushed frame only.
+void padDirection(bool pushed, bool& hold, bool& press, bool& latch) {
+    hold = pushed;
+    press = pushed && !latch;
+    latch = pushed;
+}
+
+std::string toggledLine(std::string_view slot, bool value) {
+    return engine::formatComposite(std::string(slot) + " Weapon toggled {0}", {value});
+}
+
+}  // namespace
+
+void InputControl::describe(engine::TypeBuilder<InputControl>& type) {
+    type.field("FPSPlayerComponent", &InputControl::FPSPlayerComponent)
+        .field("mainCamera", &InputControl::mainCamera)
+        .field("IsFlyCamActive", &InputControl::IsFlyCamActive)
+        .field("IsCanMove", &InputControl::IsCanMove)
+        .field("wait", &InputControl::wait)
+        .field("deadzone", &InputControl::deadzone)
+        .field("range", &InputControl::range)
+        .field("fireHold", &InputControl::fireHold)
+        .field("jumpHold", &InputControl::jumpHold)
+        .field("crouchHold", &InputControl::crouchHold)
+        .field("proneHold", &InputControl::proneHold)
+        .field("sprintHold", &InputControl::sprintHold)
+        .field("zoomHold", &InputControl::zoomHold)
+        .field("leanLeftHold", &InputControl::leanLeftHold)
+        .field("leanRightHold", &InputControl::leanRightHold)
+        .field("useHold", &InputControl::useHold)
+        .field("toggleCameraHold", &InputControl::toggleCameraHold)
+        .field("grenadeHold", &InputControl::grenadeHold)
+        .field("firePress", &InputControl::firePress)
+        .field("reloadPress", &InputControl::reloadPress)
+        .field("fireModePress", &InputControl::fireModePress)
+        .field("jumpPress", &InputControl::jumpPress)
+        .field("zoomPress", &InputControl::zoomPress)
+        .field("usePress", &InputControl::usePress)
+        .field("toggleCameraDown", &InputControl::toggleCameraDown)
+        .field("deadzonePress", &InputControl::deadzonePress)
+        .field("meleePress", &InputControl::meleePress)
+        .field("flashlightPress", &InputControl::flashlightPress)
+        .field("holsterPress", &InputControl::holsterPress)
+        .field("dropPress", &InputControl::dropPress)
+        .field("bulletTimePress", &InputControl::bulletTimePress)
+        .field("menuPress", &InputControl::menuPress)
+        .field("pausePress", &InputControl::pausePress)
+        .field("selectNextPress", &InputControl::selectNextPress)
+        .field("selectPrevPress", &InputControl::selectPrevPress)
+        .field("selectGrenPress", &InputControl::selectGrenPress)
+        .field("selectWeap1Press", &InputControl::selectWeap1Press)
+        .field("selectWeap2Press", &InputControl::selectWeap2Press)
+        .field("selectWeap3Press", &InputControl::selectWeap3Press)
+        .field("moveX", &InputControl::moveX)
+        .field("moveY", &InputControl::moveY)
+        .field("lookX", &InputControl::lookX)
+        .field("lookY", &InputControl::lookY)
+        .field("mouseWheel", &InputControl::mouseWheel)
+        .operation("pickup", &InputControl::pickup)
+        .operation("OnMeleeWeaponToggle", &InputControl::OnMeleeWeaponToggle)
+        .operation("OnPrimaryWeaponToggle", &InputControl::OnPrimaryWeaponToggle)
+        .operation("OnSecondaryWeaponToggle", &InputControl::OnSecondaryWeaponToggle)
+        .operation("grenadethrougDelay", &InputControl::grenadethrougDelay)
+        .operation("smalldelay", &InputControl::smalldelay)
+        .operation("ordalay", &InputControl::ordalay)
+        .order(-50);  // sampled before every reader's frame hook
+}
+
+void InputControl::onCreate() {
+    if (krelplayer* player = object().getComponent<krelplayer>()) FPSPlayerComponent = player;
+    if (PlayerPref::is_apply_chang)
+        if (engine::SceneObject* manager = world().find("GP_Manager"))
+            if (GP_manager* gp = manager->getComponent<GP_manager>()) Ob_GPmanaer = gp;
+}
+
+void InputControl::onUpdate() { sample(engine::InputSystem::rigOf(world())); }
+
+float InputControl::AccelerateInput(float input) const {
+    return input * 0.125f * std::fabs(input) * 8.0f * world().clock().smoothDeltaTime() * 60.0f;
+}
+
+void InputControl::sample(const engine::InputRig& rig) {
+    if (IsFlyCamActive) {
+        // Held flags keep their values; one-frame presses must not repeat every frame.
+        clearPressFlags();
+        return;
+    }
+    PlayerPref::Range_AutoFire = range;
+    const krelplayer* player = FPSPlayerComponent.get();
+    if (!player || player->restarting) {
+        fireHold = false;
+        return;
+    }
+
+    leftHold = rig.getButton("Left");
+    rightHold = rig.getButton("Right");
+    forwardHold = rig.getButton("Forward");
+    backHold = rig.getButton("Back");
+    moveXButton = buttonAxis(leftHold, rightHold);
+    moveYButton = buttonAxis(backHold, forwardHold);
+
+    const engine::Vec2 move =
+        applyDeadzone({rig.getAxis("Joystick Move X"), rig.getAxis("Joystick Move Y")}, deadzone);
+    moveInput = {move.x * 5.0f, move.y * 5.0f};
+    sprintHold = magnitude(moveInput) >= 4.8f || rig.getButtonDown("Sprint");
+
+    lookInput = applyDeadzone({rig.getAxis("Joystick Look X"), rig.getAxis("Joystick Look Y")}, deadzone);
+
+    if (IsCanMove) {
+        moveX = engine::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
+        moveY = engine::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
+    } else {
+        moveX = moveY = 0.0f;
+    }
+
+    lookX = rig.getAxisRaw("Mouse X") + AccelerateInput(lookInput.x);
+    lookY = rig.getAxisRaw("Mouse Y") + AccelerateInput(lookInput.y);
+
+    fireHold = rig.getAxisRaw("Xbox R Trigger") > 0.1f || rig.getButton("Fire");
+    zoomHold = rig.getAxisRaw("Xbox L Trigger") > 0.1f || rig.getButton("Zoom");
+
+    sampleDirectionPad(rig);
+
+    firePress = rig.getButtonDown("Fire");
+    zoomPress = rig.getButtonDown("Zoom");
+
+    if (PlayerPref::IsZoom) {
+        // The scope view samples no more; its stale presses are cleared, not repeated.
+        clearPressFlags();
+        return;
+    }
+    mouseWheel = rig.getAxis("Mouse Scroll Wheel");
+    sampleButtons(rig);
+}
+
+void InputControl::sampleDirectionPad(const engine::InputRig& rig) {
+    const float x = rig.getAxis("Xbox Dpad X");
+    const float y = rig.getAxis("Xbox Dpad Y");
+    padDirection(x > 0.0f, xboxDpadRightHold, xboxDpadRightPress, xbdpRstate);
+    padDirection(x < 0.0f, xboxDpadLeftHold, xboxDpadLeftPress, xbdpLstate);
+    padDirection(y > 0.0f, xboxDpadUpHold, xboxDpadUpPress, xbdpUstate);
+    padDirection(y < 0.0f, xboxDpadDownHold, xboxDpadDownPress, xbdpDstate);
+}
+
+void InputControl::sampleButtons(const engine::InputRig& rig) {
+    reloadPress = rig.getButtonDown("Reload");
+    fireModePress = rig.getButtonDown("Fire Mode");
+    jumpHold = rig.getButton("Jump");
+    jumpPress = rig.getButtonDown("Jump");
+    crouchHold = rig.getButton("Crouch");
+    proneHold = rig.getButton("Prone");
+    leanLeftHold = rig.getButton("Lean Left");
+    leanRightHold = rig.getButton("Lean Right");
+    toggleCameraHold = rig.getButton("Toggle Camera");
+    toggleCameraDown = rig.getButtonDown("Toggle Camera");
+    if (rig.getButtonDown("Throw Grenade") && PlayerPref::TotalGrenade > 0) {
+        grenadeHold = true;
+        invoke("grenadethrougDelay", 0.1f);
+    }
+    meleePress = rig.getButtonDown("Melee Attack");
+    flashlightPress = rig.getButtonDown("Toggle Flashlight");
+    holsterPress = rig.getButtonDown("Holster Weapon");
+    dropPress = rig.getButtonDown("Drop Weapon");
+    bulletTimePress = rig.getButtonDown("Bullet Time");
+    deadzonePress = rig.getButtonDown("Toggle Deadzone Aiming");
+    helpPress = rig.getButtonDown("Help");
+    menuPress = rig.getButtonDown("Main Menu");
+    pausePress = rig.getButtonDown("Pause");
+    selectNextPress = rig.getButtonDown("Select Next Weapon");
+    selectPrevPress = rig.getButtonDown("Select Previous Weapon");
+    selectGrenPress = rig.getButtonDown("Select Next Grenade");
+}
+
+// The rig's one-frame edges; the slot toggles' flags and the use pulse are not rig presses.
+void InputControl::clearPressFlags() {
+    for (bool* press : {&firePress, &reloadPress, &fireModePress, &jumpPress, &zoomPress, &toggleCameraDown,
+                        &deadzonePress, &meleePress, &flashlightPress, &holsterPress, &dropPress, &bulletTimePress,
+                        &helpPress, &menuPress, &pausePress, &selectNextPress, &selectPrevPress, &selectGrenPress,
+                        &xboxDpadLeftPress, &xboxDpadRightPress, &xboxDpadUpPress, &xboxDpadDownPress})
+        *press = false;
+}
+
+void InputControl::grenadethrougDelay() { grenadeHold = false; }
+
+void InputControl::pickup() {
+    if (!wait) return;
+    useHold = usePress = true;
+    invoke("smalldelay", 0.07002f);
+}
+
+void InputControl::smalldelay() {
+    useHold = usePress = false;
+    usePressUp = true;
+    wait = false;
+    invoke("ordalay", 1.0f);
+}
+
+void InputControl::ordalay() { wait = true; }
+
+void InputControl::OnMeleeWeaponToggle(bool VAL) {
+    selectWeap1Press = VAL;
+    engine::log(toggledLine("Melee", VAL));
+}
+
+void InputControl::OnPrimaryWeaponToggle(bool VAL) {
+    selectWeap2Press = VAL;
+    engine::log(toggledLine("Primary", VAL));
+}
+
+void InputControl::OnSecondaryWeaponToggle(bool VAL) {
+    selectWeap3Press = VAL;
+    engine::log(toggledLine("Secondary", VAL));
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/player/register_player.h"
+
+namespace game {
+
+void registerPlayerTypes() {
+    registerVitalsTypes();
+    registerMotionTypes();
+}
+
+}  // namespace game

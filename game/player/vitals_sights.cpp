@@ -1,0 +1,377 @@
+// The player's frame: menu and pause, sight zoom, crosshair and hit marker, and the use ray.
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/world.h"
+#include "engine/math/mathf.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "game/missions/gp_manager.h"
+#include "game/player/input_control.h"
+#include "game/player/krelplayer.h"
+#include "game/player/vitals_fields.h"
+#include "game/state/player_pref.h"
+
+namespace game {
+namespace {
+
+void setImageEnabled(const engine::Ref<engine::UiImage>& image, bool enabled) {
+    if (engine::UiImage* i = image.get()) i->setEnabled(enabled);
+}
+
+// The NPC behaviour of a hit object: its own, or the one its hit-location part names.
+engine::Component* behaviourOf(const engine::SceneObject& hitObject) {
+    if (engine::Component* ai = hitObject.getComponent("AI")) return ai;
+    // A hit location keeps its character's behaviour in a reference that only typed code reads;
+    // the character's behaviour is found up the body's hierarchy instead.
+    if (hitObject.getComponent("LocationDamage"))
+        for (const engine::SceneObject* o = hitObject.parent(); o; o = o->parent())
+            if (engine::Component* ai = o->getComponent("AI")) return ai;
+    return nullptr;
+}
+
+}  // namespace
+
+void krelplayer::updateMenuAndPause() {
+    const InputControl* input = InputComponent.get();
+    if (!input) return;
+    engine::Clock& clock = world().clock();
+    engine::Component* menu = MainMenuComponent.get();
+    if (input->menuPress && menu && vitals::readFlag(menu, "useMainMenu")) {
+        menuDisplayed = !menuDisplayed;
+        menu->setEnabled(menuDisplayed);
+        if (!menuDisplayed) paused = false;
+        if (clock.timeScale() > 0.0f) {
+            if (!paused) menuTime = clock.timeScale();
+            clock.setTimeScale(0.0f);
+        } else {
+            clock.setTimeScale(paused ? 0.0f : menuTime);
+        }
+    }
+    if (input->pausePress && !menuDisplayed) {
+        if (clock.timeScale() > 0.0f) {
+            paused = true;
+            pauseTime = clock.timeScale();
+            clock.setTimeScale(0.0f);
+        } else {
+            clock.setTimeScale(pauseTime);
+            paused = false;
+        }
+    }
+}
+
+// 0 hold, 1 toggle, 2 both: the sights' zoom modes in the order they are declared.
+void krelplayer::updateZoomDelay() {
+    const engine::Component* sights = IronsightsComponent.get();
+    if (!sights || !sights->type() || !sights->type()->field("zoomMode")) return;
+    const int mode = static_cast<int>(vitals::readFloat(sights, "zoomMode", 2.0f));
+    zoomDelay = mode == 0 ? 0.0f : mode == 1 ? 999.0f : 0.4f;
+}
+
+void krelplayer::updateSightZoom() {
+    const InputControl* input = InputComponent.get();
+    const bool zoomHold = input && input->zoomHold;
+    if (!zoomHold) blockState = false;
+    const engine::Component* gun = weapon();
+    const bool allowed = zoomHold && vitals::readFlag(gun, "canZoom") && !blockState &&
+                         !vitals::readFlag(IronsightsComponent.get(), "reloading") &&
+                         !vitals::readFlag(walker(), "proneMove") && !vitals::readFlag(walker(), "hideWeapon");
+    const float time = now();
+    const float delay = zoomDelay * world().clock().timeScale();
+    const bool sniper = manager() && PlayerPref::CurrentWeaponName == "Sniper";
+
+    if (allowed && !zoomStartState) {
+        zoomStart = time;
+        zoomStartState = true;
+        zoomEndState = false;
+        if (zoomEnd - time < delay) {
+            zoomed = !zoomed;
+            if (sniper) {
+                GP_manager* gp = manager();
+                if (zoomed) {
+                    gp->call("Zoom_in1");
+                    gp->call("CrossHairHide");
+                } else {
+                    gp->call("Zoom_out");
+                }
+                if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+            }
+        }
+    } else if (!allowed && !zoomEndState) {
+        zoomEnd = time;
+        zoomEndState = true;
+        zoomStartState = false;
+        if (time - zoomStart > delay) zoomed = false;
+    }
+
+    if (vitals::readFlag(walker(), "proneMove")) {
+        zoomStartState = false;
+        zoomEndState = true;
+        zoomed = false;
+    }
+    if (zoomed) {
+        callManager("DisbleCrossHair");
+        zoomBtnState = false;
+    } else {
+        callManager("EnableCrossHair");
+        if (!zoomBtnState) {
+            zoomStopTime = time;
+            zoomBtnState = true;
+        }
+    }
+}
+
+void krelplayer::updateCrosshairSize() {
+    const float width = static_cast<float>(world().screen().width);
+    const float size = crosshairSize * width;
+    if (width == oldWidth && crossRect.width == size) return;
+    crossRect = {-size / 2.0f, -size / 2.0f, size, size};
+    for (const engine::Ref<engine::UiImage>& image : {CrosshairGuiTexture, hitmarkerGuiTexture})
+        if (engine::UiImage* i = image.get())
+            if (auto* rect = i->object().getComponent<engine::RectTransform>()) {
+                rect->anchoredPosition = {0.0f, 0.0f};
+                rect->sizeDelta = {size, size};
+            }
+    oldWidth = width;
+}
+
+void krelplayer::UpdateHitmarker() {
+    const engine::Component* gun = weapon();
+    if (now() < hitTime + 0.3f) {
+        const bool melee = vitals::readFloat(gun, "meleeSwingDelay") != 0.0f || vitals::readFlag(gun, "meleeActive");
+        if (!hitMarkerState && !melee) {
+            setImageEnabled(hitmarkerGuiTexture, true);
+            if (engine::AudioSource* marker = hitmarkfx.get(); marker && PlayerPref::IsSoundOn)
+                marker->playOneShot(hitMarker, 1.0f);
+            hitMarkerState = true;
+        }
+    } else {
+        hitMarkerState = false;
+        setImageEnabled(hitmarkerGuiTexture, false);
+    }
+}
+
+void krelplayer::updateCrosshairVisibility() {
+    const engine::Component* gun = weapon();
+    const engine::Component* pivot = WeaponPivotComponent.get();
+    const bool third = thirdPerson();
+    const bool blocking = vitals::readFlag(gun, "zoomIsBlock");
+    const bool reloading = vitals::readFlag(IronsightsComponent.get(), "reloading");
+    const float time = now();
+
+    const bool mayShow = (!reloading && (!zoomed || (dzAiming && !blocking) ||
+                                         vitals::readFlag(gun, "showZoomedCrosshair"))) ||
+                         third;
+    if (mayShow) {
+        const bool clipReady = vitals::readFloat(gun, "bulletsPerClip") == vitals::readFloat(gun, "bulletsToReload") ||
+                               vitals::readFloat(gun, "reloadLastStartTime") + vitals::readFloat(gun, "reloadLastTime") <
+                                   time;
+        if (clipReady && time > zoomStopTime + 0.2f && !crosshairVisibleState) {
+            setImageEnabled(CrosshairGuiTexture, true);
+            crosshairVisibleState = true;
+        }
+    } else if ((vitals::readFloat(gun, "meleeSwingDelay") == 0.0f || blocking) && !vitals::readFlag(gun, "unarmed") &&
+               crosshairVisibleState) {
+        setImageEnabled(CrosshairGuiTexture, false);
+        crosshairVisibleState = false;
+    }
+
+    if (!crosshairEnabled) {
+        callManager("CrossHairHide");
+        reticleColor.a = 0.0f;
+        return;
+    }
+    float alpha = 0.0f;
+    if (vitals::readFlag(gun, "showAimingCrosshair")) {
+        if (!vitals::readFlag(pivot, "deadzoneZooming"))
+            alpha = vitals::readFlag(pivot, "deadzoneLooking") ? 0.5f : 0.25f;
+        else if (third)
+            alpha = 0.25f;
+        else if (zoomed)
+            alpha = 0.5f;
+        else if (vitals::readFlag(pivot, "swayLeadingMode"))
+            alpha = 0.25f;
+    }
+    reticleColor.a = alpha;
+    if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor;
+    callManager("CrossHairShow");
+}
+
+void krelplayer::UpdateReticle(bool reticleType) {
+    engine::UiImage* cross = CrosshairGuiTexture.get();
+    if (reticleType) {
+        if (cross) {
+            cross->picture = aimingReticle;
+            cross->color = reticleColor;
+        }
+        crosshairTextureState = false;
+    } else {
+        if (cross) {
+            cross->picture = pickupTex;
+            cross->color = pickupReticleColor;
+        }
+        crosshairTextureState = true;
+    }
+}
+
+void krelplayer::restoreAimingReticle() {
+    if (crosshairTextureState) UpdateReticle(true);
+}
+
+void krelplayer::onLateUpdate() {
+    engine::SceneObject* cam = camera();
+    const engine::Component* gun = weapon();
+    const engine::Screen& screen = world().screen();
+    const bool aimRay = (vitals::readFlag(MouseLookComponent.get(), "dzAiming") || raycastCrosshair) &&
+                        !vitals::readFlag(gun, "unarmed");
+    crosshairPos = {0.5f, 0.5f, 0.0f};
+    if (aimRay && cam) {
+        const engine::Transform& view = cam->transform();
+        engine::Vec3 point = view.position() + view.forward() * 2000.0f;
+        if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world()))
+            if (const auto found = physics->raycast(view.position(), view.forward(), 100.0f, rayMask)) point = found->point;
+        if (const engine::Camera* lens = cam->getComponent<engine::Camera>()) {
+            camCrosshairPos = lens->worldToScreenPoint(point);
+            crosshairPos = {camCrosshairPos.x / static_cast<float>(screen.width),
+                            camCrosshairPos.y / static_cast<float>(screen.height), 0.0f};
+        }
+    }
+    const float ease = engine::clamp(world().clock().smoothDeltaTime() * 20.0f * 4.0f, 0.0f, 1.0f);
+    if (engine::SceneObject* cross = CrosshairGuiObjInstance.get()) {
+        const engine::Vec3 at = cross->transform().position();
+        cross->transform().setPosition(at + (crosshairPos - at) * ease);
+        if (engine::SceneObject* marker = hitmarkerGuiObjInstance.get())
+            marker->transform().setPosition(cross->transform().position());
+    }
+    hitmarkerColor.a = 0.2f;
+    if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color.a = 0.2f;
+}
+
+void krelplayer::updateUse() {
+    const InputControl* input = InputComponent.get();
+    const bool useHold = input && input->useHold;
+    const float time = now();
+
+    if (!useHold && useState) {
+        useState = false;
+        useReleaseTime = time;
+    }
+    if (!useHold) pressButtonUpState = false;
+    if (useHold && !useState) {
+        usePressTime = time;
+        objToPickup = hit.valid() ? hit.collider.get() : nullptr;
+        useState = true;
+    }
+
+    engine::Component* walk = walker();
+    const engine::Component* gun = weapon();
+    const bool busy = vitals::readFlag(IronsightsComponent.get(), "reloading") || vitals::readFlag(gun, "lastReload") ||
+                      vitals::readFlag(PlayerWeaponsComponent.get(), "switching") ||
+                      vitals::readFlag(walk, "holdingObject") ||
+                      (vitals::readFlag(walk, "canRun") && vitals::readFloat(walk, "inputY") != 0.0f) ||
+                      time <= vitals::readFloat(walk, "sprintStopTime", -1.0f) + 0.4f;
+    engine::SceneObject* cam = camera();
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+    if (busy || !cam || !physics) {
+        canBackstab = false;
+        restoreAimingReticle();
+        pickUpBtnState = !useHold;
+        return;
+    }
+
+    const engine::Transform& view = cam->transform();
+    const bool third = thirdPerson();
+    const engine::Vec3 along = view.forward();
+    const engine::Vec3 from =
+        third ? view.position() + along * (vitals::readFloat(CameraControlComponent.get(), "zoomDistance") +
+                                           vitals::readFloat(CameraControlComponent.get(), "currentDistance") + 0.5f)
+              : view.position();
+    hit = VitalsRayHit::from(
+        physics->raycast(from, along, reachDistance + vitals::readFloat(walk, "playerHeightMod"), rayMask));
+
+    if (!hit.valid()) {
+        canBackstab = false;
+        restoreAimingReticle();
+        if (time > moveCommandedTime + 0.5f) {
+            hit2 = VitalsRayHit::from(physics->raycast(from, along, 500.0f, rayMask));
+            if (hit2.valid() && hit2.object->layer() == 0 && pickUpBtnState && useHold) {
+                if (engine::Component* registry = NPCRegistryComponent.get())
+                    registry->call("MoveFolowingNpcs", hit2.point);
+                moveCommandedTime = time;
+            }
+        }
+        pickUpBtnState = !useHold;
+        return;
+    }
+
+    engine::SceneObject& target = *hit.object;
+    engine::Collider* collider = hit.collider.get();
+    engine::Component* behaviour = target.layer() == 13 ? behaviourOf(target) : nullptr;
+    canBackstab = false;
+    if (behaviour) {
+        AIComponent = behaviour;
+        const engine::Component* damage = behaviour->object().getComponent("CharacterDamage");
+        canBackstab = vitals::readFloat(gun, "meleeSwingDelay") > 0.0f && vitals::readFlag(behaviour, "playerIsBehind") &&
+                      vitals::readFloat(damage, "hitPoints") > 0.0f;
+    }
+
+    if (target.compareTag("Usable")) {
+        if (pickUpBtnState) {
+            if (usePressTime - useReleaseTime < 0.4f && time < usePressTime + 0.4f && objToPickup == collider) {
+                collider->object().sendMessageUpwards("PickUpItem", &object(),
+                                                      engine::MessageOptions::DontRequireReceiver);
+                collider->object().sendMessageUpwards("ActivateObject", {},
+                                                      engine::MessageOptions::DontRequireReceiver);
+                pickUpBtnState = false;
+                vitals::writeFlag(walk, "cancelSprint", true);
+                usePressTime = -8;
+                objToPickup = nullptr;
+            }
+        }
+        if (pickUpBtnState) {
+            if (target.getComponent("WeaponPickup")) {
+                chooseWeaponPickupReticle();
+            } else if (engine::Component* health = target.getComponent("HealthPickup")) {
+                health->call("PickUpItem", &object());
+                pickupTex = pickupReticle;
+            } else if (engine::Component* ammo = target.getComponent("AmmoPickup")) {
+                ammo->call("PickUpItem");
+                pickupTex = pickupReticle;
+            }
+            UpdateReticle(false);
+        }
+    } else {
+        objToPickup = nullptr;
+        if (behaviour) {
+            if (vitals::readFloat(behaviour, "factionNum") == 1.0f && vitals::readFlag(behaviour, "followOnUse") &&
+                behaviour->enabled()) {
+                pickupTex = pickupReticle;
+                UpdateReticle(false);
+                if (pickUpBtnState && useHold) {
+                    behaviour->call("CommandNPC");
+                    pickUpBtnState = false;
+                    vitals::writeFlag(walk, "cancelSprint", true);
+                }
+            } else {
+                UpdateReticle(true);
+            }
+        } else {
+            restoreAimingReticle();
+        }
+    }
+    pickUpBtnState = !useHold;
+}
+
+// A full inventory offers a swap. Whether the offered weapon is already owned needs the inventory's
+// weapon order, which holds objects that only its own typed code can follow; until then the
+// refusal reticle is never chosen.
+void krelplayer::chooseWeaponPickupReticle() {
+    const engine::Component* inventory = PlayerWeaponsComponent.get();
+    const bool full = inventory &&
+                      vitals::readFloat(inventory, "totalWeapons") == vitals::readFloat(inventory, "maxWeapons");
+    pickupTex = full && useSwapReticle ? swapReticle : pickupReticle;
+}
+
+}  // namespace game

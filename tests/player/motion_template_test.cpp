@@ -1,0 +1,53 @@
+#include "engine/content/content_library.h"
+#include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
+#include "game/player/lean_collider_damage.h"
+#include "tests/player/motion_fixture.h"
+
+namespace motiontest {
+namespace {
+
+class PlayerTemplateTest : public MotionFixture {};
+
+TEST_F(PlayerTemplateTest, TheRigTemplateLoadsWholeAndItsPlayerWalks) {
+    engine::ContentLibrary library(ZED_CONTENT_DIR);
+    engine::LogCapture log;
+    ASSERT_NE(engine::instantiateTemplate(world, library, "player/fps_player"), nullptr) << ::testing::PrintToString(log.lines());
+
+    engine::SceneObject* player = world.find("FPS Player");
+    engine::SceneObject* mainCam = world.find("Main Camera");
+    engine::SceneObject* weaponCam = world.find("Weapon Camera");
+    ASSERT_TRUE(player && mainCam && weaponCam && world.find("FPS Camera"));
+    EXPECT_EQ(player->layer(), kPlayerLayer);
+    EXPECT_TRUE(player->compareTag("Player"));
+    EXPECT_EQ(engine::Camera::main(world), mainCam->getComponent<engine::Camera>());
+    EXPECT_GT(weaponCam->getComponent<engine::Camera>()->depth, mainCam->getComponent<engine::Camera>()->depth);
+    EXPECT_EQ(mainCam->parent(), world.find("FPS Camera"));
+    ASSERT_NE(player->getComponent<engine::Rigidbody>(), nullptr);
+    ASSERT_NE(player->getComponent<engine::CapsuleCollider>(), nullptr);
+    ASSERT_NE(player->getComponent<game::krelplayer>(), nullptr);
+
+    auto* walk = player->getComponent<game::krelRigidBodyWalker>();
+    auto* mapping = player->getComponent<game::InputControl>();
+    ASSERT_TRUE(walk && mapping);
+    EXPECT_EQ(walk->CameraObj.get(), world.find("FPS Camera"));
+    EXPECT_EQ(mainCam->getComponent<game::CameraControl>()->playerObj.get(), player);
+    mapping->setEnabled(false);
+    run(1.0);
+    ASSERT_TRUE(walk->grounded);
+    const float startZ = player->transform().position().z;
+    mapping->moveY = 1.0f;
+    run(1.0);
+    EXPECT_NEAR(player->transform().position().z - startZ, walk->walkSpeed, 0.8f);
+
+    // The lean collider forwards hits to the player.
+    auto* lean = world.find("LeanCollider")->getComponent<game::LeanColliderDamage>();
+    ASSERT_NE(lean, nullptr);
+    auto* vitals = player->getComponent<game::krelplayer>();
+    const float before = vitals->hitPoints;
+    lean->ApplyDamage(10.0f);
+    EXPECT_FLOAT_EQ(before - vitals->hitPoints, 10.0f);
+}
+
+}  // namespace
+}  // namespace motiontest
