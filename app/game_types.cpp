@@ -16,6 +16,7 @@
 #include "engine/tween/register_tween.h"
 #include "engine/ui/ui_system.h"
 #include "game/missions/register_missions.h"
+#include "game/player/register_player.h"
 #include "game/menus/register_menus.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,7 @@ void registerAllTypes() {
     engine::registerTweenTypes();
     game::registerMenuTypes();
     game::registerMissionTypes();
+    game::registerPlayerTypes();
 }
 
 namespace {

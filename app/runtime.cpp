@@ -7,6 +7,7 @@
 Runtime::Runtime(const RuntimeOptions& options)
     : content_(options.contentRoot),
       scenes_(world_, content_),
+      templates_(world_, content_),
       store_(engine::SettingsStore::open(options.storeFile.empty() ? engine::SettingsStore::defaultPath()
                                                                     : options.storeFile)) {
     registerAllTypes();

@@ -42,6 +42,7 @@ private:
     engine::World world_;
     engine::ContentLibrary content_;
     engine::SceneManager scenes_;
+    engine::ContentTemplates templates_;
     engine::SettingsStore store_;
     engine::UseSettingsStore useStore_{store_};  // the game reads and writes through settings()
     engine::InputFrame input_;

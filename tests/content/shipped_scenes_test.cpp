@@ -35,7 +35,7 @@ TEST_F(ShippedScenes, MissionScenesHoldTheObjectsTheGameLooksFor) {
     for (const int index : {2, 3}) {
         SCOPED_TRACE(scenes.buildList()[index].name);
         ASSERT_TRUE(scenes.loadNow(index).empty());
-        for (const char* name : {"GP_Manager", "FPS Player", "FPS Player/FPS Camera", "Main Camera", "Canvas_Main",
+        for (const char* name : {"GP_Manager", "FPS Player", "FPS Camera", "Main Camera", "Weapon Camera", "Canvas_Main",
                                  "NPC Manager"})
             EXPECT_NE(world.find(name), nullptr) << name;
         EXPECT_FLOAT_EQ(world.clock().fixedDeltaTime(), 0.02f);
