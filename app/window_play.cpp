@@ -5,6 +5,17 @@
 #include "app/drawing.h"
 #include "app/runtime.h"
 #include "engine/core/log.h"
+#include "game/state/player_pref.h"
+
+namespace {
+
+// Mouse look while a mission is being played; a free pointer in menus and on end or pause screens.
+bool wantsMouseLook(Runtime& runtime) {
+    const int scene = runtime.scenes().activeSceneIndex();
+    return (scene == 2 || scene == 3) && !game::PlayerPref::IsGamePause && !game::PlayerPref::IsGameOver;
+}
+
+}  // namespace
 
 bool playInWindow(Runtime& runtime, std::string& error) {
     auto platform = engine::GlPlatform::open({}, error);
@@ -21,6 +32,8 @@ bool playInWindow(Runtime& runtime, std::string& error) {
         const double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         runtime.step(seconds);
+        const bool look = wantsMouseLook(runtime);
+        if (look != platform->relativeMouse()) platform->setRelativeMouse(look);
         platform->present();
     }
     runtime.inputSystem().touchControls().saveLayout(runtime.store());

@@ -64,8 +64,10 @@ std::vector<SceneObject*> World::adopt(std::vector<std::unique_ptr<SceneObject>>
                     c.onCreate();
                 }
             }
-    for (SceneObject* r : roots)
-        if (!r->isDead()) refreshActivation(*r);
+    // Creation hooks may have reparented objects or destroyed a root (a template that takes
+    // itself apart), so every joined object is brought up to date on its own, parents first.
+    for (SceneObject* o : joined)
+        if (!o->isDead()) refreshComponents(*o);
     return roots;
 }
 
@@ -91,12 +93,17 @@ void World::refreshComponent(Component& c, bool objectActive) {
     }
 }
 
-void World::refreshActivation(SceneObject& object) {
+void World::refreshComponents(SceneObject& object) {
     if (!object.live_ || object.isDead()) return;
     const bool active = object.activeInHierarchy();
     if (!active)
         for (auto& c : object.components_) sequences_.stopAll(c.get());
     for (std::size_t i = 0; i < object.components_.size(); ++i) refreshComponent(*object.components_[i], active);
+}
+
+void World::refreshActivation(SceneObject& object) {
+    if (!object.live_ || object.isDead()) return;
+    refreshComponents(object);
     // Children may be reparented by hooks; walk a copy.
     const std::vector<SceneObject*> children = object.children_;
     for (SceneObject* child : children)

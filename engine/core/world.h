@@ -105,6 +105,8 @@ public:
 private:
     static bool hookOrder(const Component* a, const Component* b);
     void refreshComponent(Component& component, bool objectActive);
+    // The object's own components only, not its children.
+    void refreshComponents(SceneObject& object);
     void runStarts();
     void mergePending();
     void forEachLive(void (Component::*hook)());

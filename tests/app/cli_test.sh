@@ -53,6 +53,17 @@ check "ten scripted kills" 0 "$zedline" --content "$content" --store "$dir/kills
 expect_text "mission completed" "$dir/out" '"outcome":"completed"'
 expect_text "next mission unlocked" "$dir/out" '"Total_unlock_levels":2'
 expect_text "reward paid" "$dir/out" '"TotalDoller":200'
+check "scripted walk" 0 "$zedline" --content "$content" --store "$dir/walk.db" run --mission 1 --seconds 3 \
+  --input "$here/walk_two_seconds.txt" --json
+walked=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["position"][2])' "$dir/out")
+# Two seconds at the walk speed of 4 m/s, less the time to get going.
+if python3 -c 'import sys; z=float(sys.argv[1]); sys.exit(0 if 6.5 <= z <= 8.5 else 1)' "$walked"; then
+  passes=$((passes + 1)); else echo "FAIL scripted walk: moved $walked m"; failures=$((failures + 1)); fi
+check "death" 0 "$zedline" --content "$content" --store "$dir/death.db" run --mission 1 --seconds 12 \
+  --input "$here/fatal_blow.txt" --json
+expect_text "death ends the mission" "$dir/out" '"outcome":"failed"'
+expect_text "failure window" "$dir/out" "Gameover called"
+expect_text "failure reward" "$dir/out" '"TotalDoller":12'
 check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --input "$here/cli_test.sh"
 check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
 

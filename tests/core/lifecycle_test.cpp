@@ -139,3 +139,38 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveClearScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes its object's children out and destroys the object when created, as a template root
+// that only groups its parts does.
+struct Unpacker : Component {
+    void onCreate() override {
+        for (SceneObject* child : std::vector<SceneObject*>(object().children().begin(), object().children().end()))
+            child->setParent(nullptr);
+        world().destroy(object());
+    }
+};
+
+TEST(AdoptTest, PartsOfARootDestroyedDuringCreationStillGetTheirEnableHooks) {
+    coretest::resetJournal();
+    World world;
+    auto root = world.createDetached("Rig");
+    root->addComponent<Unpacker>();
+    auto part = world.createDetached("Part");
+    auto r = std::make_unique<Recorder>();
+    r->label = "part";
+    part->addComponent(std::move(r), typeOf<Recorder>());
+    part->setParent(root.get(), false);
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    objects.push_back(std::move(root));
+    objects.push_back(std::move(part));
+    world.adopt(std::move(objects));
+    EXPECT_EQ(lifecycle(), (List{"part:create", "part:enable"}));
+    world.step(1.0 / 60);
+    EXPECT_EQ(world.find("Rig"), nullptr);
+    EXPECT_NE(world.find("Part"), nullptr);
+    EXPECT_EQ(lifecycle().back(), "part:start");
+}
+
+}  // namespace
