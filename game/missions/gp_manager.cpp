@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/field_access.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_director.h"
@@ -315,8 +316,8 @@ void GP_manager::GameOver() {
     if (!rootCamera) {
         engine::logError("Root Cameera Expected in Drop Cams parents parent But not found");
     } else if (engine::Component* look = rootCamera->getComponent("SmoothMouseLook")) {
-        if (const auto* minimumY = look->type()->field("minimumY")) minimumY->writeFloat(*look, 0.0f);
-        if (const auto* maximumY = look->type()->field("maximumY")) maximumY->writeFloat(*look, 45.0f);
+        engine::fields::set(look, "minimumY", 0.0f);
+        engine::fields::set(look, "maximumY", 45.0f);
     }
     setText(GPGameOver.Quest, std::to_string(PlayerPref::TotalQuest));
     const int reward = PlayerPref::KillEnemy * 2 + 12;

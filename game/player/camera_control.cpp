@@ -14,7 +14,7 @@
 #include "game/player/input_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
-#include "game/player/peer_fields.h"
+#include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
 
 namespace game {
@@ -26,7 +26,7 @@ using engine::Vec3;
 
 // Sights settings the roll and dip read; these apply while no sights component is present.
 float sights(const engine::Component* ironsights, std::string_view field, float fallback) {
-    return peer::number(ironsights, field, fallback);
+    return engine::fields::number(ironsights, field, fallback);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ void CameraControl::onLateUpdate() {
     if (!thirdPersonActive && walker) targetPos = targetPos + player.right() * walker->leanPos;
 
     const engine::Component* recenter = WorldRecenterComponent.get();
-    if (recenter && now < peer::number(recenter, "worldRecenterTime", -1000.0f) + clock.timeScale() * 0.1f) {
+    if (recenter && now < engine::fields::number(recenter, "worldRecenterTime", -1000.0f) + clock.timeScale() * 0.1f) {
         tempLerpPos = player.position();
     } else {
         if (now < movingTime + 0.75f) {
@@ -193,7 +193,7 @@ void CameraControl::updateFirstPerson(float now) {
         }
         if (engine::Component* sway = GunSwayComponent.get()) {
             sway->setEnabled(true);
-            peer::set(sway, "localSide", 0.0f);
+            engine::fields::set(sway, "localSide", 0.0f);
         }
         tpState = false;
     }
@@ -304,14 +304,14 @@ void CameraControl::updateThirdPerson(float now) {
 
     const engine::Component* inventory = weaponObj ? weaponObj->getComponent("PlayerWeapons") : nullptr;
     const bool playerActive = (in && (in->moveX != 0.0f || in->moveY != 0.0f || in->fireHold || in->grenadeHold)) ||
-                              peer::flag(inventory, "offhandThrowActive") ||
+                              engine::fields::flag(inventory, "offhandThrowActive") ||
                               (FPSPlayerComponent && FPSPlayerComponent->zoomed);
     const Vec3 place = camPos + castDirection * (currentDistance + smoothedDistance) + player.up() * offsetAmt.y;
     if (playerActive && !rotating) {
         if (!angleState) {
             if (look && rotated && rig) look->rotationX = rig->eulerAngles().y;
             if (rig) myTransform->setPositionAndRotation(rig->position(), rig->rotation());
-            if (engine::Component* body = VisibleBodyComponent.get()) peer::set(body, "camModeSwitchedTime", now);
+            if (engine::Component* body = VisibleBodyComponent.get()) engine::fields::set(body, "camModeSwitchedTime", now);
             angleState = true;
         }
         idleRotating = false;
@@ -334,7 +334,7 @@ void CameraControl::updateThirdPerson(float now) {
         myTransform->setRotation(camRotation);
         myTransform->setPosition(place);
     }
-    if (walker && !walker->moving) peer::set(IronsightsComponent.get(), "side", 0.0f);
+    if (walker && !walker->moving) engine::fields::set(IronsightsComponent.get(), "side", 0.0f);
 }
 
 void CameraControl::updateLandingDip(float now) {
@@ -357,7 +357,7 @@ void CameraControl::updateLandingDip(float now) {
         landValue = 0.0f;
     const bool aiming = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     gunDown = landValue / (aiming ? 192.0f : 96.0f);
-    peer::set(IronsightsComponent.get(), "jumpAmt", now < movingTime + 0.75f ? 0.0f : gunDown);
+    engine::fields::set(IronsightsComponent.get(), "jumpAmt", now < movingTime + 0.75f ? 0.0f : gunDown);
 }
 
 }  // namespace game

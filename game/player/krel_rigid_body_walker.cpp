@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "game/player/input_control.h"
 #include "game/player/krelplayer.h"
-#include "game/player/peer_fields.h"
+#include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
 
 namespace game {
@@ -339,7 +339,7 @@ void krelRigidBodyWalker::updateJumping(float now) {
         }
     } else if (allowJumping && jumpPress) {
         const bool aiming = player && player->zoomed;
-        const bool canJumpZoom = peer::flag(WeaponBehaviorComponent.get(), "canJumpZoom");
+        const bool canJumpZoom = engine::fields::flag(WeaponBehaviorComponent.get(), "canJumpZoom");
         if ((!aiming || canJumpZoom) && jumpBtn && !crouched && !prone && !belowWater && canWaterJump && !climbing &&
             now > landStartTime + antiBunnyHopFactor && !(rayTooSteep && !inWater)) {
             jumpTimer = now;
@@ -472,7 +472,7 @@ void krelRigidBodyWalker::onFixedUpdate() {
         } else {
             rayTooSteep = false;
         }
-        if (FootstepsComponent && rayHit->object) peer::set(FootstepsComponent.get(), "onTerrain", 0.0f);
+        if (FootstepsComponent && rayHit->object) engine::fields::set(FootstepsComponent.get(), "onTerrain", 0.0f);
     }
 
     limitStrafeSpeed = std::fabs(inputX) > 0.5f && std::fabs(inputY) > 0.5f ? diagonalStrafeAmt : 1.0f;
@@ -597,11 +597,11 @@ void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
     if (!sprintActive && !zoomHold) cancelSprint = false;
     bool cancel = false;
     if (sprintActive) {
-        if (fireHold || (zoomHold && peer::flag(weapon, "canZoom"))) cancel = true;
+        if (fireHold || (zoomHold && engine::fields::flag(weapon, "canZoom"))) cancel = true;
         if (zoomed && fireHold) cancel = true;
         if (forwardSprintOnly && ((inputY <= 0.0f && inputX != 0.0f) || moveY <= 0.0f || inputY < 0.0f)) cancel = true;
         if (jumping && jumpCancelsSprint) cancel = true;
-        if (swimming || climbing || peer::flag(weapon, "meleeActive")) cancel = true;
+        if (swimming || climbing || engine::fields::flag(weapon, "meleeActive")) cancel = true;
         if (limitedSprint && staminaForSprintAmt <= 0.0f) cancel = true;
         // Reloading while sprinting (the weapon's CheckForReload) joins once the weapon
         // can answer it; its operations return nothing through the type table.

@@ -10,7 +10,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
-#include "game/player/vitals_fields.h"
+#include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 
@@ -110,7 +110,7 @@ void krelplayer::describe(engine::TypeBuilder<krelplayer>& type) {
 float krelplayer::now() const { return static_cast<float>(world().clock().time()); }
 
 bool krelplayer::thirdPerson() const {
-    return vitals::readFlag(CameraControlComponent.get(), "thirdPersonActive");
+    return engine::fields::flag(CameraControlComponent.get(), "thirdPersonActive");
 }
 
 GP_manager* krelplayer::manager() const { return Ob_GPmanaer.get(); }
@@ -230,8 +230,8 @@ void krelplayer::setUpHeadsUp() {
         collectHealthTexts(*health);
         if (engine::Component* text = HealthText.get()) healthGuiText = text->object().getComponent<engine::Text>();
         if (engine::Text* text = healthGuiText.get()) healthTextColor_ = text->color;
-        vitals::writeFloat(HealthText.get(), "healthGui", hitPoints);
-        if (HealthText2.size() > 1) vitals::writeFloat(HealthText2[1].get(), "healthGui", hitPoints);
+        engine::fields::set(HealthText.get(), "healthGui", hitPoints);
+        if (HealthText2.size() > 1) engine::fields::set(HealthText2[1].get(), "healthGui", hitPoints);
         if (!showHealth) health->setActive(false);
     }
     _canvas = world().find("Canvas_Main");

@@ -10,7 +10,7 @@
 #include "game/player/camera_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
-#include "game/player/peer_fields.h"
+#include "engine/core/field_access.h"
 
 namespace game {
 
@@ -95,8 +95,8 @@ void VerticalBob::onUpdate() {
     } else {
         const float t = static_cast<float>(clock.time());
         const engine::Component* sights = IronsightsComponent.get();
-        const float idleBobAmt = peer::number(sights, "idleBobAmt", 0.0f);
-        const float swimBobAmt = peer::number(sights, "swimBobAmt", 0.0f);
+        const float idleBobAmt = engine::fields::number(sights, "idleBobAmt", 0.0f);
+        const float swimBobAmt = engine::fields::number(sights, "swimBobAmt", 0.0f);
         idleYBob = 0.0f;
         if (walker && walker->swimming) {
             if (swimBobAmt > 0.0f) idleYBob = std::sin(t * 1.65f) * 0.08f * swimBobAmt;

@@ -15,7 +15,7 @@
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
 #include "game/player/krelplayer.h"
-#include "game/player/vitals_fields.h"
+#include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 
@@ -53,7 +53,7 @@ void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isM
         return;
     }
     engine::Component* gun = weapon();
-    const bool blockingWeapon = vitals::readFlag(gun, "zoomIsBlock");
+    const bool blockingWeapon = engine::fields::flag(gun, "zoomIsBlock");
     if (attacker && blockingWeapon) tryBlock(damage, *attacker, isMeleeAttack);
 
     timeLastDamaged = now();
@@ -66,7 +66,7 @@ void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isM
     kickView(damage);
 
     if (blockingWeapon) {
-        if (vitals::readFlag(gun, "hitCancelsBlock"))
+        if (engine::fields::flag(gun, "hitCancelsBlock"))
             zoomed = false;
         else
             blockState = false;
@@ -76,20 +76,20 @@ void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isM
 
 bool krelplayer::tryBlock(float& damage, const engine::Transform& attacker, bool isMeleeAttack) {
     const engine::Component* gun = weapon();
-    const float defense = vitals::readFloat(gun, "blockDefenseAmt");
-    const bool qualifies = !vitals::readFlag(gun, "onlyBlockMelee") || isMeleeAttack;
-    const bool ready = now() > vitals::readFloat(gun, "shootStartTime") + vitals::readFloat(gun, "fireRate");
+    const float defense = engine::fields::number(gun, "blockDefenseAmt");
+    const bool qualifies = !engine::fields::flag(gun, "onlyBlockMelee") || isMeleeAttack;
+    const bool ready = now() > engine::fields::number(gun, "shootStartTime") + engine::fields::number(gun, "fireRate");
     if (defense <= 0.0f || !zoomed || !qualifies || !ready) return false;
 
     const engine::Vec3 toAttacker = (attacker.position() - transform().position()).normalized();
     blockAngle = engine::dot(toAttacker, transform().forward());
-    if (blockAngle <= vitals::readFloat(gun, "blockCoverage")) return false;
+    if (blockAngle <= engine::fields::number(gun, "blockCoverage")) return false;
 
     // The weapon's block sound is its own field, played by the weapon; the effects source is left alone.
     if (engine::SceneObject* particles = blockParticles.get(); particles && camera()) {
         const engine::Transform& cam = camera()->transform();
-        const float reach = blockParticlesPos + vitals::readFloat(CameraControlComponent.get(), "zoomDistance") +
-                            vitals::readFloat(CameraControlComponent.get(), "currentDistance");
+        const float reach = blockParticlesPos + engine::fields::number(CameraControlComponent.get(), "zoomDistance") +
+                            engine::fields::number(CameraControlComponent.get(), "currentDistance");
         particles->transform().setPosition(cam.position() + cam.forward() * reach);
         for (engine::SceneObject* child : particles->children())
             if (engine::ParticleSystem* system = child->getComponent<engine::ParticleSystem>()) {
@@ -104,9 +104,9 @@ bool krelplayer::tryBlock(float& damage, const engine::Transform& attacker, bool
 
 void krelplayer::showHealthValue() {
     const float shown = static_cast<float>(engine::roundToIntHalfToEven(hitPoints));
-    vitals::writeFloat(HealthText.get(), "healthGui", shown);
+    engine::fields::set(HealthText.get(), "healthGui", shown);
     // A health template with a single text shows it once; the missing second is skipped.
-    if (HealthText2.size() > 1) vitals::writeFloat(HealthText2[1].get(), "healthGui", shown);
+    if (HealthText2.size() > 1) engine::fields::set(HealthText2[1].get(), "healthGui", shown);
     if (GP_manager* gp = manager()) gp->Health(hitPoints);
     if (engine::Text* text = healthGuiText.get()) {
         if (hitPoints <= 25.0f)
@@ -134,7 +134,7 @@ void krelplayer::playClip(engine::AudioSource* source, const engine::AudioClipRe
 
 void krelplayer::playPainSound(float damage) {
     const float time = now();
-    const bool underWater = vitals::readFlag(walker(), "holdingBreath");
+    const bool underWater = engine::fields::flag(walker(), "holdingBreath");
     const engine::AudioClipRef* clip = nullptr;
     if (underWater) {
         if (time > gotHitTimer && painDrown) clip = &painDrown;
@@ -157,7 +157,7 @@ void krelplayer::kickView(float damage) {
     const engine::Quat target = engine::Quat::euler({angles.x - up, angles.y - side, angles.z});
 
     float t = damage / (painScreenKickAmt * 10.0f);
-    if (zoomed && !vitals::readFlag(weapon(), "zoomIsBlock")) t /= 3.0f;
+    if (zoomed && !engine::fields::flag(weapon(), "zoomIsBlock")) t /= 3.0f;
     if (blockState) t = 0.025f;
     t = engine::clamp(t, 0.0f, 0.15f);
     view.setLocalRotation(engine::slerp(view.localRotation(), target, t));
@@ -230,10 +230,10 @@ void krelplayer::Die() {
             screen->transform().setRotation(engine::Quat::identity);
         }
     bulletTimeActive = false;
-    playClip(otherfx.get(), vitals::readFlag(walker(), "drowning") ? dieDrown : die);
-    vitals::writeFloat(walker(), "inputX", 0.0f);
-    vitals::writeFloat(walker(), "inputY", 0.0f);
-    vitals::writeFlag(walker(), "cancelSprint", true);
+    playClip(otherfx.get(), engine::fields::flag(walker(), "drowning") ? dieDrown : die);
+    engine::fields::set(walker(), "inputX", 0.0f);
+    engine::fields::set(walker(), "inputY", 0.0f);
+    engine::fields::setFlag(walker(), "cancelSprint", true);
     PlayerPref::IsGameOver = true;
     createFromTemplate(world(), levelLoadFadeObj);
     if (GP_manager* gp = manager())
@@ -252,10 +252,10 @@ void krelplayer::RestartMap() {
     if (engine::SceneObject* fade = createFromTemplate(world(), levelLoadFadeObj))
         if (engine::Component* levelFade = fade->getComponent("LevelLoadFade")) levelFade->call("FadeAndLoadLevel", false);
     restarting = true;
-    vitals::writeFloat(walker(), "inputX", 0.0f);
-    vitals::writeFloat(walker(), "inputY", 0.0f);
-    vitals::writeFlag(walker(), "cancelSprint", true);
-    vitals::writeFlag(weapon(), "shooting", false);
+    engine::fields::set(walker(), "inputX", 0.0f);
+    engine::fields::set(walker(), "inputY", 0.0f);
+    engine::fields::setFlag(walker(), "cancelSprint", true);
+    engine::fields::setFlag(weapon(), "shooting", false);
 }
 
 void krelplayer::UpdateHitTime() {
@@ -267,7 +267,7 @@ void krelplayer::updateBulletTime() {
     if (!allowBulletTime) return;
     if (InputComponent && InputComponent->bulletTimePress) {
         bulletTimeActive = !bulletTimeActive;
-        vitals::writeFloat(walker(), "moveSpeedMult", bulletTimeActive ? std::max(1.0f, sloMoMoveSpeed) : 1.0f);
+        engine::fields::set(walker(), "moveSpeedMult", bulletTimeActive ? std::max(1.0f, sloMoMoveSpeed) : 1.0f);
     }
     const float scale = world().clock().timeScale();
     if (engine::AudioSource* fx = otherfx.get()) fx->pitch = scale;

@@ -11,7 +11,7 @@
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
 #include "game/player/krelplayer.h"
-#include "game/player/vitals_fields.h"
+#include "engine/core/field_access.h"
 #include "game/state/player_pref.h"
 
 namespace game {
@@ -39,7 +39,7 @@ void krelplayer::updateMenuAndPause() {
     if (!input) return;
     engine::Clock& clock = world().clock();
     engine::Component* menu = MainMenuComponent.get();
-    if (input->menuPress && menu && vitals::readFlag(menu, "useMainMenu")) {
+    if (input->menuPress && menu && engine::fields::flag(menu, "useMainMenu")) {
         menuDisplayed = !menuDisplayed;
         menu->setEnabled(menuDisplayed);
         if (!menuDisplayed) paused = false;
@@ -66,7 +66,7 @@ void krelplayer::updateMenuAndPause() {
 void krelplayer::updateZoomDelay() {
     const engine::Component* sights = IronsightsComponent.get();
     if (!sights || !sights->type() || !sights->type()->field("zoomMode")) return;
-    const int mode = static_cast<int>(vitals::readFloat(sights, "zoomMode", 2.0f));
+    const int mode = static_cast<int>(engine::fields::number(sights, "zoomMode", 2.0f));
     zoomDelay = mode == 0 ? 0.0f : mode == 1 ? 999.0f : 0.4f;
 }
 
@@ -75,9 +75,9 @@ void krelplayer::updateSightZoom() {
     const bool zoomHold = input && input->zoomHold;
     if (!zoomHold) blockState = false;
     const engine::Component* gun = weapon();
-    const bool allowed = zoomHold && vitals::readFlag(gun, "canZoom") && !blockState &&
-                         !vitals::readFlag(IronsightsComponent.get(), "reloading") &&
-                         !vitals::readFlag(walker(), "proneMove") && !vitals::readFlag(walker(), "hideWeapon");
+    const bool allowed = zoomHold && engine::fields::flag(gun, "canZoom") && !blockState &&
+                         !engine::fields::flag(IronsightsComponent.get(), "reloading") &&
+                         !engine::fields::flag(walker(), "proneMove") && !engine::fields::flag(walker(), "hideWeapon");
     const float time = now();
     const float delay = zoomDelay * world().clock().timeScale();
     const bool sniper = manager() && PlayerPref::CurrentWeaponName == "Sniper";
@@ -106,7 +106,7 @@ void krelplayer::updateSightZoom() {
         if (time - zoomStart > delay) zoomed = false;
     }
 
-    if (vitals::readFlag(walker(), "proneMove")) {
+    if (engine::fields::flag(walker(), "proneMove")) {
         zoomStartState = false;
         zoomEndState = true;
         zoomed = false;
@@ -140,7 +140,7 @@ void krelplayer::updateCrosshairSize() {
 void krelplayer::UpdateHitmarker() {
     const engine::Component* gun = weapon();
     if (now() < hitTime + 0.3f) {
-        const bool melee = vitals::readFloat(gun, "meleeSwingDelay") != 0.0f || vitals::readFlag(gun, "meleeActive");
+        const bool melee = engine::fields::number(gun, "meleeSwingDelay") != 0.0f || engine::fields::flag(gun, "meleeActive");
         if (!hitMarkerState && !melee) {
             setImageEnabled(hitmarkerGuiTexture, true);
             if (engine::AudioSource* marker = hitmarkfx.get(); marker && PlayerPref::IsSoundOn)
@@ -157,22 +157,22 @@ void krelplayer::updateCrosshairVisibility() {
     const engine::Component* gun = weapon();
     const engine::Component* pivot = WeaponPivotComponent.get();
     const bool third = thirdPerson();
-    const bool blocking = vitals::readFlag(gun, "zoomIsBlock");
-    const bool reloading = vitals::readFlag(IronsightsComponent.get(), "reloading");
+    const bool blocking = engine::fields::flag(gun, "zoomIsBlock");
+    const bool reloading = engine::fields::flag(IronsightsComponent.get(), "reloading");
     const float time = now();
 
     const bool mayShow = (!reloading && (!zoomed || (dzAiming && !blocking) ||
-                                         vitals::readFlag(gun, "showZoomedCrosshair"))) ||
+                                         engine::fields::flag(gun, "showZoomedCrosshair"))) ||
                          third;
     if (mayShow) {
-        const bool clipReady = vitals::readFloat(gun, "bulletsPerClip") == vitals::readFloat(gun, "bulletsToReload") ||
-                               vitals::readFloat(gun, "reloadLastStartTime") + vitals::readFloat(gun, "reloadLastTime") <
+        const bool clipReady = engine::fields::number(gun, "bulletsPerClip") == engine::fields::number(gun, "bulletsToReload") ||
+                               engine::fields::number(gun, "reloadLastStartTime") + engine::fields::number(gun, "reloadLastTime") <
                                    time;
         if (clipReady && time > zoomStopTime + 0.2f && !crosshairVisibleState) {
             setImageEnabled(CrosshairGuiTexture, true);
             crosshairVisibleState = true;
         }
-    } else if ((vitals::readFloat(gun, "meleeSwingDelay") == 0.0f || blocking) && !vitals::readFlag(gun, "unarmed") &&
+    } else if ((engine::fields::number(gun, "meleeSwingDelay") == 0.0f || blocking) && !engine::fields::flag(gun, "unarmed") &&
                crosshairVisibleState) {
         setImageEnabled(CrosshairGuiTexture, false);
         crosshairVisibleState = false;
@@ -184,14 +184,14 @@ void krelplayer::updateCrosshairVisibility() {
         return;
     }
     float alpha = 0.0f;
-    if (vitals::readFlag(gun, "showAimingCrosshair")) {
-        if (!vitals::readFlag(pivot, "deadzoneZooming"))
-            alpha = vitals::readFlag(pivot, "deadzoneLooking") ? 0.5f : 0.25f;
+    if (engine::fields::flag(gun, "showAimingCrosshair")) {
+        if (!engine::fields::flag(pivot, "deadzoneZooming"))
+            alpha = engine::fields::flag(pivot, "deadzoneLooking") ? 0.5f : 0.25f;
         else if (third)
             alpha = 0.25f;
         else if (zoomed)
             alpha = 0.5f;
-        else if (vitals::readFlag(pivot, "swayLeadingMode"))
+        else if (engine::fields::flag(pivot, "swayLeadingMode"))
             alpha = 0.25f;
     }
     reticleColor.a = alpha;
@@ -224,8 +224,8 @@ void krelplayer::onLateUpdate() {
     engine::SceneObject* cam = camera();
     const engine::Component* gun = weapon();
     const engine::Screen& screen = world().screen();
-    const bool aimRay = (vitals::readFlag(MouseLookComponent.get(), "dzAiming") || raycastCrosshair) &&
-                        !vitals::readFlag(gun, "unarmed");
+    const bool aimRay = (engine::fields::flag(MouseLookComponent.get(), "dzAiming") || raycastCrosshair) &&
+                        !engine::fields::flag(gun, "unarmed");
     crosshairPos = {0.5f, 0.5f, 0.0f};
     if (aimRay && cam) {
         const engine::Transform& view = cam->transform();
@@ -267,11 +267,11 @@ void krelplayer::updateUse() {
 
     engine::Component* walk = walker();
     const engine::Component* gun = weapon();
-    const bool busy = vitals::readFlag(IronsightsComponent.get(), "reloading") || vitals::readFlag(gun, "lastReload") ||
-                      vitals::readFlag(PlayerWeaponsComponent.get(), "switching") ||
-                      vitals::readFlag(walk, "holdingObject") ||
-                      (vitals::readFlag(walk, "canRun") && vitals::readFloat(walk, "inputY") != 0.0f) ||
-                      time <= vitals::readFloat(walk, "sprintStopTime", -1.0f) + 0.4f;
+    const bool busy = engine::fields::flag(IronsightsComponent.get(), "reloading") || engine::fields::flag(gun, "lastReload") ||
+                      engine::fields::flag(PlayerWeaponsComponent.get(), "switching") ||
+                      engine::fields::flag(walk, "holdingObject") ||
+                      (engine::fields::flag(walk, "canRun") && engine::fields::number(walk, "inputY") != 0.0f) ||
+                      time <= engine::fields::number(walk, "sprintStopTime", -1.0f) + 0.4f;
     engine::SceneObject* cam = camera();
     const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     if (busy || !cam || !physics) {
@@ -285,11 +285,11 @@ void krelplayer::updateUse() {
     const bool third = thirdPerson();
     const engine::Vec3 along = view.forward();
     const engine::Vec3 from =
-        third ? view.position() + along * (vitals::readFloat(CameraControlComponent.get(), "zoomDistance") +
-                                           vitals::readFloat(CameraControlComponent.get(), "currentDistance") + 0.5f)
+        third ? view.position() + along * (engine::fields::number(CameraControlComponent.get(), "zoomDistance") +
+                                           engine::fields::number(CameraControlComponent.get(), "currentDistance") + 0.5f)
               : view.position();
     hit = VitalsRayHit::from(
-        physics->raycast(from, along, reachDistance + vitals::readFloat(walk, "playerHeightMod"), rayMask));
+        physics->raycast(from, along, reachDistance + engine::fields::number(walk, "playerHeightMod"), rayMask));
 
     if (!hit.valid()) {
         canBackstab = false;
@@ -313,8 +313,8 @@ void krelplayer::updateUse() {
     if (behaviour) {
         AIComponent = behaviour;
         const engine::Component* damage = behaviour->object().getComponent("CharacterDamage");
-        canBackstab = vitals::readFloat(gun, "meleeSwingDelay") > 0.0f && vitals::readFlag(behaviour, "playerIsBehind") &&
-                      vitals::readFloat(damage, "hitPoints") > 0.0f;
+        canBackstab = engine::fields::number(gun, "meleeSwingDelay") > 0.0f && engine::fields::flag(behaviour, "playerIsBehind") &&
+                      engine::fields::number(damage, "hitPoints") > 0.0f;
     }
 
     if (target.compareTag("Usable")) {
@@ -325,7 +325,7 @@ void krelplayer::updateUse() {
                 collider->object().sendMessageUpwards("ActivateObject", {},
                                                       engine::MessageOptions::DontRequireReceiver);
                 pickUpBtnState = false;
-                vitals::writeFlag(walk, "cancelSprint", true);
+                engine::fields::setFlag(walk, "cancelSprint", true);
                 usePressTime = -8;
                 objToPickup = nullptr;
             }
@@ -345,14 +345,14 @@ void krelplayer::updateUse() {
     } else {
         objToPickup = nullptr;
         if (behaviour) {
-            if (vitals::readFloat(behaviour, "factionNum") == 1.0f && vitals::readFlag(behaviour, "followOnUse") &&
+            if (engine::fields::number(behaviour, "factionNum") == 1.0f && engine::fields::flag(behaviour, "followOnUse") &&
                 behaviour->enabled()) {
                 pickupTex = pickupReticle;
                 UpdateReticle(false);
                 if (pickUpBtnState && useHold) {
                     behaviour->call("CommandNPC");
                     pickUpBtnState = false;
-                    vitals::writeFlag(walk, "cancelSprint", true);
+                    engine::fields::setFlag(walk, "cancelSprint", true);
                 }
             } else {
                 UpdateReticle(true);
@@ -370,7 +370,7 @@ void krelplayer::updateUse() {
 void krelplayer::chooseWeaponPickupReticle() {
     const engine::Component* inventory = PlayerWeaponsComponent.get();
     const bool full = inventory &&
-                      vitals::readFloat(inventory, "totalWeapons") == vitals::readFloat(inventory, "maxWeapons");
+                      engine::fields::number(inventory, "totalWeapons") == engine::fields::number(inventory, "maxWeapons");
     pickupTex = full && useSwapReticle ? swapReticle : pickupReticle;
 }
 
