@@ -7,7 +7,7 @@
 
 namespace game {
 
-void kloading::describe(engine::TypeBuilder<kloading>& type) { type.field("fillAmount", &kloading::fillAmount); }
+void kloading::describe(engine::TypeBuilder<kloading>& type) { type.field("loading", &kloading::loading); }
 
 void kloading::onStart() { startSequence(loadMenu(), "loadMenu"); }
 
@@ -17,7 +17,8 @@ engine::Sequence kloading::loadMenu() {
 }
 
 void kloading::onUpdate() {
-    if (async_ && !async_->done) fillAmount = std::min(1.0f, async_->progress / 0.9f);
+    if (async_ && !async_->done)
+        if (engine::UiImage* bar = loading.get()) bar->fillAmount = std::min(1.0f, async_->progress / 0.9f);
 }
 
 }  // namespace game

@@ -2,13 +2,14 @@
 // The start scene's loader: after a short real-time pause, loads the main menu in the background.
 #include "engine/core/component.h"
 #include "engine/core/scene_director.h"
+#include "engine/ui/ui_image.h"
 
 namespace game {
 
 class kloading : public engine::Component {
 public:
-    // Progress shown by the fill bar: the load's progress / 0.9.
-    float fillAmount = 0.0f;
+    // The picture whose fill shows the load's progress / 0.9.
+    engine::Ref<engine::UiImage> loading;
 
     void onStart() override;
     void onUpdate() override;

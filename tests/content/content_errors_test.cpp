@@ -154,7 +154,7 @@ TEST(CheckContent, ReportsEveryBrokenFileByNameAndField) {
     EXPECT_EQ(result.filesChecked, 3);
     EXPECT_THAT(errorTexts(result.errors),
                 testing::UnorderedElementsAre(
-                    "scenes/Start.json: /objects/0/components/0/fillAmount: expected a number, found a string",
+                    "scenes/Start.json: /objects/0/components/0/loading: expected an object path or null, found a whole number",
                     R"(templates/props/barrel.json: /children/0/components/0/type: unknown component type "Explosive")",
                     R"(scenes/Mission.json: scene "Mission" of the build list is missing)",
                     R"(scenes/DarkMission.json: scene "DarkMission" of the build list is missing)"));
