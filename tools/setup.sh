@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config python3
   # engine libraries
   libsqlite3-dev nlohmann-json3-dev libcli11-dev libglm-dev
   libbullet-dev librecast-dev libopenal-dev libstb-dev
