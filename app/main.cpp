@@ -14,6 +14,7 @@
 #include "app/window_play.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
+#include "engine/store/settings_store.h"
 
 namespace {
 
@@ -131,8 +132,10 @@ int main(int argc, char** argv) {
         return result.errors.empty() ? 0 : 1;
     }
     if (app.got_subcommand("prefs")) {
-        Runtime runtime(runtimeOptions(common, argv[0]));
-        return runPrefsCommand(runtime.store(), prefsArgs, std::cout, std::cerr);
+        // Only the store: no world, services or content are needed to read and edit progress.
+        engine::SettingsStore store = engine::SettingsStore::open(
+            common.store.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(common.store));
+        return runPrefsCommand(store, prefsArgs, std::cout, std::cerr);
     }
     if (app.got_subcommand("run")) {
         Runtime runtime(runtimeOptions(common, argv[0]));

@@ -207,6 +207,19 @@ bool World::isKeptAcrossLoads(const SceneObject& object) const {
     return std::find(kept_.begin(), kept_.end(), &object) != kept_.end();
 }
 
+template <class Match>
+SceneObject* World::firstDepthFirst(bool activeOnly, Match match) const {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->isDead() || (activeOnly && !o->activeSelf())) continue;
+        if (match(*o)) return o;
+        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
+    }
+    return nullptr;
+}
+
 SceneObject* World::find(std::string_view nameOrPath) const {
     std::string_view first = nameOrPath;
     std::string_view rest;
@@ -223,46 +236,27 @@ SceneObject* World::find(std::string_view nameOrPath) const {
             }
         return nullptr;
     }
-    // Depth-first over the hierarchy in order, inactive objects included.
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o->isDead()) continue;
-        if (o->name() == nameOrPath) return o;
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-    }
-    return nullptr;
+    // Inactive objects count when looking up by name.
+    return firstDepthFirst(false, [&](SceneObject& o) { return o.name() == nameOrPath; });
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o->isDead() || !o->activeSelf()) continue;
-        if (o->tag() == tag) out.push_back(o);
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-    }
+    firstDepthFirst(true, [&](SceneObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+        return false;
+    });
     return out;
 }
 
 SceneObject* World::findWithTag(std::string_view tag) const {
-    const auto all = findAllWithTag(tag);
-    return all.empty() ? nullptr : all.front();
+    return firstDepthFirst(true, [&](SceneObject& o) { return o.tag() == tag; });
 }
 
 Component* World::findComponentByType(std::string_view typeName) const {
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o->isDead() || !o->activeSelf()) continue;
-        if (Component* c = o->getComponent(typeName)) return c;
-        stack.insert(stack.end(), o->children_.rbegin(), o->children_.rend());
-    }
-    return nullptr;
+    Component* found = nullptr;
+    firstDepthFirst(true, [&](SceneObject& o) { return (found = o.getComponent(typeName)) != nullptr; });
+    return found;
 }
 
 std::vector<SceneObject*> World::roots() const {

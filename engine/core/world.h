@@ -104,6 +104,10 @@ public:
 
 private:
     static bool hookOrder(const Component* a, const Component* b);
+    // The first live object, depth-first in hierarchy order, that `match` accepts; inactive
+    // objects and what is under them are skipped when activeOnly.
+    template <class Match>
+    SceneObject* firstDepthFirst(bool activeOnly, Match match) const;
     void refreshComponent(Component& component, bool objectActive);
     // The object's own components only, not its children.
     void refreshComponents(SceneObject& object);
