@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/call_name.h"
 #include "engine/core/component.h"
 #include "engine/core/component_type.h"
 #include "engine/core/field_codec.h"
@@ -50,6 +51,16 @@ public:
                                         (static_cast<T&>(c).*method)(ValueCast<Arg>::from(v));
                                     }});
         return *this;
+    }
+
+    // An operation that others call by a declared name: the table takes the name from the declaration.
+    TypeBuilder& operation(const CallName& name, void (T::*method)()) {
+        return operation(std::string(name.operation), method);
+    }
+
+    template <class A>
+    TypeBuilder& operation(const CallName& name, void (T::*method)(A)) {
+        return operation(std::string(name.operation), method);
     }
 
     // Takes on the fields and operations of a registered base type.
