@@ -1,11 +1,13 @@
 #include "engine/core/call_name.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -13,15 +15,27 @@ namespace engine {
 namespace {
 
 // Said once: a missing receiver is usually a whole subsystem that is absent, not a per-frame event.
-void reportOnce(const CallName& name, std::string_view what) {
+void reportOnce(std::string_view receiver, std::string_view member, std::string_view what) {
     static std::set<std::pair<std::string, std::string>> reported;
-    if (!reported.emplace(std::string(name.receiver), std::string(name.operation)).second) return;
-    logWarning("Call \"" + std::string(name.receiver) + "." + std::string(name.operation) + "\" " + std::string(what));
+    if (!reported.emplace(std::string(receiver), std::string(member)).second) return;
+    logWarning("Call \"" + std::string(receiver) + "." + std::string(member) + "\" " + std::string(what));
 }
 
-std::vector<CallName>& declared() {
-    static std::vector<CallName> names;
+void reportOnce(const CallName& name, std::string_view what) { reportOnce(name.receiver, name.operation, what); }
+
+bool isOfType(const Component& component, std::string_view receiver) { return component.typeName() == receiver; }
+
+template <class Name>
+std::vector<Name>& declared() {
+    static std::vector<Name> names;
     return names;
+}
+
+template <class Name>
+void addOnce(std::span<const Name> names) {
+    auto& all = declared<Name>();
+    for (const Name& name : names)
+        if (std::find(all.begin(), all.end(), name) == all.end()) all.push_back(name);
 }
 
 }  // namespace
@@ -43,14 +57,55 @@ bool callOn(const SceneObject* object, const CallName& name, const Value& argume
     return callOperation(receiver, name, argument);
 }
 
-void declareCalls(std::span<const CallName> names) {
-    for (const CallName& name : names) {
-        bool known = false;
-        for (const CallName& d : declared()) known = known || (d.receiver == name.receiver && d.operation == name.operation);
-        if (!known) declared().push_back(name);
+FieldHandle::FieldHandle(Component* component, const FieldName& name) {
+    if (!component) return;
+    const FieldInfo* info = component->type() ? component->type()->field(name.field) : nullptr;
+    if (!isOfType(*component, name.receiver) || !info || !info->readFloat) {
+        reportOnce(name.receiver, name.field, "is not a number field of \"" + std::string(component->typeName()) + "\"");
+        return;
     }
+    component_ = component;
+    info_ = info;
 }
 
-std::span<const CallName> declaredCalls() { return declared(); }
+float FieldHandle::number(float fallback) const {
+    const Component* c = component_.get();
+    return c && info_ ? info_->readFloat(*c) : fallback;
+}
+
+bool FieldHandle::flag(bool fallback) const {
+    const Component* c = component_.get();
+    return c && info_ ? info_->readFloat(*c) != 0.0f : fallback;
+}
+
+bool FieldHandle::set(float value) const {
+    Component* c = component_.get();
+    if (!c || !info_ || !info_->writeFloat) return false;
+    info_->writeFloat(*c, value);
+    return true;
+}
+
+OperationHandle::OperationHandle(Component* component, const CallName& name) {
+    if (!component) return;
+    const OperationInfo* info = component->type() ? component->type()->operation(name.operation) : nullptr;
+    if (!isOfType(*component, name.receiver) || !info) {
+        reportOnce(name, "is not an operation of \"" + std::string(component->typeName()) + "\"");
+        return;
+    }
+    component_ = component;
+    info_ = info;
+}
+
+bool OperationHandle::call(const Value& argument) const {
+    Component* c = component_.get();
+    if (!c || !info_) return false;
+    info_->call(*c, argument);
+    return true;
+}
+
+void declareCalls(std::span<const CallName> names) { addOnce(names); }
+void declareFields(std::span<const FieldName> names) { addOnce(names); }
+std::span<const CallName> declaredCalls() { return declared<CallName>(); }
+std::span<const FieldName> declaredFields() { return declared<FieldName>(); }
 
 }  // namespace engine
