@@ -11,6 +11,6 @@ AppDrawing::AppDrawing(engine::GlPlatform& platform, Runtime& runtime) : platfor
 AppDrawing::~AppDrawing() { runtime_.world().removeSystem(*this); }
 
 void AppDrawing::draw(engine::World& world) {
-    engine::Overlay2D* extra[] = {&runtime_.inputSystem().touchControls(), &platform_.frameTimeCounter()};
+    engine::Overlay2D* extra[] = {&platform_.frameTimeCounter()};
     platform_.renderer().drawFrame(world, extra);
 }

@@ -3,6 +3,7 @@
 #include "app/game_types.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/player/player_bindings.h"
 
 Runtime::Runtime(const RuntimeOptions& options)
     : content_(options.contentRoot),
@@ -15,7 +16,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     engine::globalRandom().reseed(options.seed);
 
     // Input first in the frame, then the interface's pointer events.
-    inputSystem_ = std::make_unique<engine::InputSystem>(world_, input_);
+    inputSystem_ = std::make_unique<engine::InputSystem>(world_, input_, game::playerInputBindings());
     inputSystem_->touchControls().loadLayout(store_);
     physics_ = std::make_unique<engine::PhysicsWorld>(world_);
     ui_ = std::make_unique<engine::UiSystem>(&input_);

@@ -2,16 +2,25 @@
 
 #include <cmath>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/math/mathf.h"
 
 namespace engine {
 
+InputRig InputRig::silent() {
+    InputRig rig;
+    rig.reportsUnknown_ = false;
+    return rig;
+}
+
 ButtonId InputRig::addButton(std::string name) {
     if (const ButtonId existing = buttonId(name); existing != kNoInput) return existing;
     const auto id = static_cast<ButtonId>(buttons_.size());
     buttonIndex_.emplace(name, id);
-    buttons_.push_back({std::move(name)});
+    Button button;
+    button.name = std::move(name);
+    buttons_.push_back(std::move(button));
     return id;
 }
 
@@ -52,6 +61,7 @@ std::vector<std::string> InputRig::axisNames() const {
 }
 
 void InputRig::reportUnknown(std::string_view kind, std::string_view name) const {
+    if (!reportsUnknown_) return;
     const std::string key = std::string(kind) + ":" + std::string(name);
     if (reported_.insert(key).second)
         logWarning("Input " + std::string(kind) + " \"" + std::string(name) + "\" is not set up in the input rig");
@@ -80,14 +90,21 @@ bool InputRig::getButton(std::string_view name) const {
     return b && b->holds > 0;
 }
 
+bool InputRig::inFixedStep() const { return clock_ && clock_->inFixedStep(); }
+
+bool InputRig::seen(const Edge& edge) const {
+    if (!inFixedStep()) return edge.frame;
+    return edge.latched && (!edge.bound || edge.boundStep == clock_->fixedTime());
+}
+
 bool InputRig::getButtonDown(std::string_view name) const {
     const Button* b = findButton(name);
-    return b && b->down;
+    return b && seen(b->down);
 }
 
 bool InputRig::getButtonUp(std::string_view name) const {
     const Button* b = findButton(name);
-    return b && b->up;
+    return b && seen(b->up);
 }
 
 float InputRig::getAxis(std::string_view name) const {
@@ -100,23 +117,53 @@ float InputRig::getAxisRaw(std::string_view name) const {
     return a ? a->raw : 0.0f;
 }
 
+template <class F>
+void InputRig::forEachEdge(F&& f) {
+    for (Button& b : buttons_) {
+        f(b.down);
+        f(b.up);
+    }
+    for (KeyState& k : keys_) {
+        f(k.down);
+        f(k.up);
+    }
+}
+
 void InputRig::beginFrame() {
-    for (Button& b : buttons_) b.down = b.up = false;
+    forEachEdge([](Edge& e) {
+        e.frame = false;
+        // The steps of the last frame are over: what one of them saw is spent.
+        if (e.bound) e.latched = e.bound = false;
+    });
     for (Axis& a : axes_) a.delta = 0.0f;
-    for (KeyState& k : keys_) k.down = k.up = false;
+}
+
+void InputRig::fixedStepRan() {
+    if (!clock_) return;
+    const double step = clock_->fixedTime();
+    forEachEdge([step](Edge& e) {
+        if (e.latched && !e.bound) {
+            e.bound = true;
+            e.boundStep = step;
+        }
+    });
+}
+
+void InputRig::dropStepLatches() {
+    forEachEdge([](Edge& e) { e.latched = e.bound = false; });
 }
 
 void InputRig::press(ButtonId button) {
     if (button < 0 || static_cast<std::size_t>(button) >= buttons_.size()) return;
     Button& b = buttons_[static_cast<std::size_t>(button)];
-    if (b.holds++ == 0) b.down = true;
+    if (b.holds++ == 0) b.down.set();
 }
 
 void InputRig::release(ButtonId button) {
     if (button < 0 || static_cast<std::size_t>(button) >= buttons_.size()) return;
     Button& b = buttons_[static_cast<std::size_t>(button)];
     if (b.holds == 0) return;
-    if (--b.holds == 0) b.up = true;
+    if (--b.holds == 0) b.up.set();
 }
 
 void InputRig::setAxis(AxisId axis, InputSource source, float value) {
@@ -133,7 +180,7 @@ void InputRig::setKey(Key key, bool down) {
     KeyState& k = keys_[index(key)];
     if (k.held == down) return;
     k.held = down;
-    (down ? k.down : k.up) = true;
+    (down ? k.down : k.up).set();
 }
 
 namespace {

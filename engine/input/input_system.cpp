@@ -6,7 +6,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/standard_rig.h"
 #include "engine/platform/input_frame.h"
 
 namespace engine {
@@ -27,14 +26,15 @@ Overloaded(Fs...) -> Overloaded<Fs...>;
 
 }  // namespace
 
-InputSystem::InputSystem(World& world, const InputFrame& frame)
+InputSystem::InputSystem(World& world, const InputFrame& frame, const InputBindings& bindings)
     : world_(world),
       frame_(frame),
-      rig_(standardInputRig()),
-      keyboardMouse_(rig_),
-      pads_(rig_),
-      touch_(rig_),
+      rig_(makeInputRig(bindings)),
+      keyboardMouse_(rig_, bindings),
+      pads_(rig_, bindings),
+      touch_(rig_, bindings.touchControls),
       script_(rig_, keyboardMouse_) {
+    rig_.followClock(&world.clock());
     if (of(world)) logWarning("input: a second input system replaces the first for this world");
     systemsByWorld().emplace_back(&world, this);
     world_.addSystem(*this);
@@ -57,7 +57,7 @@ InputSystem* InputSystem::of(const World& world) {
 
 const InputRig& InputSystem::rigOf(const World& world) {
     if (const InputSystem* s = of(world)) return s->rig();
-    static const InputRig idle = standardInputRig();
+    static const InputRig idle = InputRig::silent();
     return idle;
 }
 
@@ -77,7 +77,11 @@ void InputSystem::beginFrame(World& world) {
     for (const InputEvent& event : frame_.events) route(event);
     script_.advance(world.clock().unscaledDeltaTime(), world);
     rig_.update(world.clock().unscaledDeltaTime());
+    // No fixed step runs while the game is paused; what is pressed on a pause screen stays there.
+    if (world.clock().timeScale() <= 0.0f) rig_.dropStepLatches();
 }
+
+void InputSystem::fixedStep(World&) { rig_.fixedStepRan(); }
 
 bool InputSystem::mouseToTouch(TouchPhase phase, float x, float y) {
     if (!mouseAsFinger) return false;
@@ -101,7 +105,10 @@ void InputSystem::route(const InputEvent& event) {
                        keyboardMouse_.onMouseMove(e);
                    },
                    [this](const input::WheelEvent& e) { keyboardMouse_.onWheel(e); },
-                   [this](const input::TouchEvent& e) { touch_.onTouch(e); },
+                   [this](const input::TouchEvent& e) {
+                       touch_.fingerSeen();
+                       touch_.onTouch(e);
+                   },
                    [this](const input::PadButtonEvent& e) { pads_.onButton(e); },
                    [this](const input::PadAxisEvent& e) { pads_.onAxis(e); },
                    [this](const input::FocusEvent& e) {

@@ -1,74 +1,16 @@
 #include "engine/input/keyboard_mouse_source.h"
 
-#include <string>
-
-#include "engine/core/log.h"
-#include "engine/input/standard_rig.h"
-
 namespace engine {
 
-const std::vector<KeyBinding>& defaultKeyBindings() {
-    static const std::vector<KeyBinding> bindings = {
-        {Key::W, "Forward"},
-        {Key::Up, "Forward"},
-        {Key::S, "Back"},
-        {Key::Down, "Back"},
-        {Key::A, "Left"},
-        {Key::Left, "Left"},
-        {Key::D, "Right"},
-        {Key::Right, "Right"},
-        {Key::R, "Reload"},
-        {Key::Space, "Jump"},
-        {Key::C, "Crouch"},
-        {Key::Z, "Prone"},
-        {Key::LeftShift, "Sprint"},
-        {Key::RightShift, "Sprint"},
-        {Key::E, "Use"},
-        {Key::G, "Throw Grenade"},
-        {Key::Num1, "Select Weapon 1"},
-        {Key::Num2, "Select Weapon 2"},
-        {Key::Num3, "Select Weapon 3"},
-        {Key::Q, "Select Next Weapon"},
-        {Key::F, "Toggle Flashlight"},
-        {Key::Escape, "Pause"},
-        {Key::B, "Fire Mode"},
-        {Key::V, "Melee Attack"},
-        {Key::H, "Holster Weapon"},
-        {Key::T, "Drop Weapon"},
-        {Key::X, "Bullet Time"},
-        {Key::Tab, "Toggle Camera"},
-        {Key::F1, "Help"},
-    };
-    return bindings;
-}
-
-const std::vector<MouseBinding>& defaultMouseBindings() {
-    static const std::vector<MouseBinding> bindings = {
-        {MouseButton::Left, "Fire"},
-        {MouseButton::Left, "Fire1"},
-        {MouseButton::Right, "Zoom"},
-    };
-    return bindings;
-}
-
-namespace {
-
-ButtonId resolve(const InputRig& rig, std::string_view name) {
-    const ButtonId id = rig.buttonId(name);
-    if (id == kNoInput) logWarning("Input binding to \"" + std::string(name) + "\": no such button in the rig");
-    return id;
-}
-
-}  // namespace
-
-KeyboardMouseSource::KeyboardMouseSource(InputRig& rig, const std::vector<KeyBinding>& keys,
-                                         const std::vector<MouseBinding>& mouse)
+KeyboardMouseSource::KeyboardMouseSource(InputRig& rig, const InputBindings& bindings)
     : rig_(rig),
-      mouseX_(rig.axisId(rig_names::kMouseX)),
-      mouseY_(rig.axisId(rig_names::kMouseY)),
-      wheel_(rig.axisId(rig_names::kWheel)) {
-    for (const KeyBinding& b : keys) keyBindings_.emplace_back(b.key, resolve(rig, b.button));
-    for (const MouseBinding& b : mouse) mouseBindings_.emplace_back(b.mouseButton, resolve(rig, b.button));
+      mouseX_(resolveBoundAxis(rig, bindings.mouse.x)),
+      mouseY_(resolveBoundAxis(rig, bindings.mouse.y)),
+      wheel_(resolveBoundAxis(rig, bindings.mouse.wheel)) {
+    for (const KeyBinding& b : bindings.keys)
+        if (const ButtonId id = resolveBoundButton(rig, b.button); id != kNoInput) keyBindings_.emplace_back(b.key, id);
+    for (const MouseBinding& b : bindings.mouseButtons)
+        if (const ButtonId id = resolveBoundButton(rig, b.button); id != kNoInput) mouseBindings_.emplace_back(b.mouseButton, id);
 }
 
 void KeyboardMouseSource::onKey(const input::KeyEvent& event) {

@@ -1,34 +1,20 @@
 #pragma once
 // Keyboard and mouse into the rig: bound keys and mouse buttons press rig buttons, relative
-// mouse motion drives "Mouse X" and "Mouse Y" (up is positive), the wheel "Mouse Scroll Wheel".
+// mouse motion and the wheel drive the bound delta axes (mouse up is positive).
 #include <bitset>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/input/input_bindings.h"
 #include "engine/input/input_rig.h"
 #include "engine/platform/input_event.h"
 
 namespace engine {
 
-struct KeyBinding {
-    Key key;
-    std::string_view button;
-};
-struct MouseBinding {
-    MouseButton mouseButton;
-    std::string_view button;
-};
-
-// W A S D (and the arrows) move, R reload, Space jump, C crouch, Z prone, Shift sprint, E use,
-// G grenade, 1 2 3 weapon slots, Q next weapon, F flashlight, Escape pause, and a few more.
-const std::vector<KeyBinding>& defaultKeyBindings();
-const std::vector<MouseBinding>& defaultMouseBindings();
-
 class KeyboardMouseSource {
 public:
-    explicit KeyboardMouseSource(InputRig& rig, const std::vector<KeyBinding>& keys = defaultKeyBindings(),
-                                 const std::vector<MouseBinding>& mouse = defaultMouseBindings());
+    // Bindings to names the rig lacks are logged and left out.
+    KeyboardMouseSource(InputRig& rig, const InputBindings& bindings);
 
     // Rig units per pixel of motion and per wheel notch.
     float mouseSensitivity = 0.1f;

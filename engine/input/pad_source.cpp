@@ -1,45 +1,23 @@
 #include "engine/input/pad_source.h"
 
 #include <cmath>
-#include <string>
 
-#include "engine/core/log.h"
-#include "engine/input/standard_rig.h"
 #include "engine/math/mathf.h"
 
 namespace engine {
 
-const std::vector<PadBinding>& defaultPadBindings() {
-    static const std::vector<PadBinding> bindings = {
-        {PadButton::A, "Jump"},
-        {PadButton::B, "Crouch"},
-        {PadButton::X, "Reload"},
-        {PadButton::Y, "Select Next Weapon"},
-        {PadButton::LeftShoulder, "Throw Grenade"},
-        {PadButton::RightShoulder, "Use"},
-        {PadButton::LeftStick, "Sprint"},
-        {PadButton::RightStick, "Melee Attack"},
-        {PadButton::Start, "Pause"},
-        {PadButton::Back, "Toggle Flashlight"},
-    };
-    return bindings;
-}
-
-PadSource::PadSource(InputRig& rig, const std::vector<PadBinding>& bindings)
+PadSource::PadSource(InputRig& rig, const InputBindings& bindings)
     : rig_(rig),
-      moveX_(rig.axisId(rig_names::kMoveX)),
-      moveY_(rig.axisId(rig_names::kMoveY)),
-      lookX_(rig.axisId(rig_names::kLookX)),
-      lookY_(rig.axisId(rig_names::kLookY)),
-      leftTrigger_(rig.axisId(rig_names::kLeftTrigger)),
-      rightTrigger_(rig.axisId(rig_names::kRightTrigger)),
-      dpadX_(rig.axisId(rig_names::kDpadX)),
-      dpadY_(rig.axisId(rig_names::kDpadY)) {
-    for (const PadBinding& b : bindings) {
-        const ButtonId id = rig.buttonId(b.button);
-        if (id == kNoInput) logWarning("Pad binding to \"" + std::string(b.button) + "\": no such button in the rig");
-        bindings_.emplace_back(b.padButton, id);
-    }
+      leftX_(resolveBoundAxis(rig, bindings.pad.leftX)),
+      leftY_(resolveBoundAxis(rig, bindings.pad.leftY)),
+      rightX_(resolveBoundAxis(rig, bindings.pad.rightX)),
+      rightY_(resolveBoundAxis(rig, bindings.pad.rightY)),
+      leftTrigger_(resolveBoundAxis(rig, bindings.pad.leftTrigger)),
+      rightTrigger_(resolveBoundAxis(rig, bindings.pad.rightTrigger)),
+      dpadX_(resolveBoundAxis(rig, bindings.pad.dpadX)),
+      dpadY_(resolveBoundAxis(rig, bindings.pad.dpadY)) {
+    for (const PadBinding& b : bindings.padButtons)
+        if (const ButtonId id = resolveBoundButton(rig, b.button); id != kNoInput) bindings_.emplace_back(b.padButton, id);
 }
 
 void PadSource::onButton(const input::PadButtonEvent& event) {
@@ -92,10 +70,10 @@ void PadSource::refreshAxes() {
         keepStrongest(dx, (held(PadButton::DpadRight) ? 1.0f : 0.0f) - (held(PadButton::DpadLeft) ? 1.0f : 0.0f));
         keepStrongest(dy, (held(PadButton::DpadUp) ? 1.0f : 0.0f) - (held(PadButton::DpadDown) ? 1.0f : 0.0f));
     }
-    rig_.setAxis(moveX_, InputSource::Pad, move.x);
-    rig_.setAxis(moveY_, InputSource::Pad, move.y);
-    rig_.setAxis(lookX_, InputSource::Pad, look.x);
-    rig_.setAxis(lookY_, InputSource::Pad, look.y);
+    rig_.setAxis(leftX_, InputSource::Pad, move.x);
+    rig_.setAxis(leftY_, InputSource::Pad, move.y);
+    rig_.setAxis(rightX_, InputSource::Pad, look.x);
+    rig_.setAxis(rightY_, InputSource::Pad, look.y);
     rig_.setAxis(leftTrigger_, InputSource::Pad, left);
     rig_.setAxis(rightTrigger_, InputSource::Pad, right);
     rig_.setAxis(dpadX_, InputSource::Pad, dx);

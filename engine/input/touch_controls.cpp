@@ -4,48 +4,26 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/input/standard_rig.h"
 #include "engine/math/mathf.h"
 #include "engine/store/settings_store.h"
 
 namespace engine {
 
-TouchControls::TouchControls(InputRig& rig)
-    : rig_(rig),
-      moveX_(rig.axisId(rig_names::kMoveX)),
-      moveY_(rig.axisId(rig_names::kMoveY)),
-      mouseX_(rig.axisId(rig_names::kMouseX)),
-      mouseY_(rig.axisId(rig_names::kMouseY)) {
-    using K = TouchControlKind;
-    // The look pad comes first so that every button drawn over it takes the touch instead.
-    add("Look", K::LookPad, {}, {{0.70f, 0.42f}, 0.70f, 0.12f});
-    add("Move", K::Stick, {}, {{0.14f, 0.72f}, 0.36f, 0.5f});
-    add("Fire", K::Button, {"Fire", "Fire1"}, {{0.88f, 0.70f}, 0.18f, 0.6f});
-    add("Zoom", K::Button, {"Zoom"}, {{0.88f, 0.45f}, 0.12f, 0.5f});
-    add("Reload", K::Button, {"Reload"}, {{0.76f, 0.87f}, 0.11f, 0.5f});
-    add("Jump", K::Button, {"Jump"}, {{0.76f, 0.62f}, 0.12f, 0.5f});
-    add("Crouch", K::Button, {"Crouch"}, {{0.66f, 0.87f}, 0.11f, 0.5f});
-    add("Use", K::Button, {"Use"}, {{0.56f, 0.87f}, 0.11f, 0.5f});
-    add("Grenade", K::Button, {"Throw Grenade"}, {{0.95f, 0.30f}, 0.11f, 0.5f});
-    add("Weapon1", K::Button, {"Select Weapon 1"}, {{0.40f, 0.08f}, 0.10f, 0.5f});
-    add("Weapon2", K::Button, {"Select Weapon 2"}, {{0.50f, 0.08f}, 0.10f, 0.5f});
-    add("Weapon3", K::Button, {"Select Weapon 3"}, {{0.60f, 0.08f}, 0.10f, 0.5f});
-    add("Pause", K::Button, {"Pause"}, {{0.96f, 0.07f}, 0.09f, 0.5f});
+TouchControls::TouchControls(InputRig& rig, const std::vector<TouchControlDeclaration>& controls) : rig_(rig) {
+    for (const TouchControlDeclaration& c : controls) add(c);
 }
 
-TouchControl& TouchControls::add(std::string name, TouchControlKind kind, std::vector<std::string_view> buttons,
-                                 TouchLayout layout) {
+void TouchControls::add(const TouchControlDeclaration& declaration) {
     TouchControl c;
-    c.name = std::move(name);
-    c.kind = kind;
-    for (std::string_view b : buttons) {
-        const ButtonId id = rig_.buttonId(b);
-        if (id == kNoInput) logWarning("Touch control \"" + c.name + "\": no button \"" + std::string(b) + "\" in the rig");
-        c.buttons.push_back(id);
-    }
-    c.layout = c.defaults = layout;
+    c.name = declaration.name;
+    c.kind = declaration.kind;
+    for (const std::string& b : declaration.buttons)
+        if (const ButtonId id = resolveBoundButton(rig_, b); id != kNoInput) c.buttons.push_back(id);
+    c.axisX = resolveBoundAxis(rig_, declaration.axisX);
+    c.axisY = resolveBoundAxis(rig_, declaration.axisY);
+    c.layout = c.defaults = declaration.layout;
+    c.label = declaration.label;
     controls_.push_back(std::move(c));
-    return controls_.back();
 }
 
 TouchControl* TouchControls::find(std::string_view name) {
@@ -71,6 +49,13 @@ TouchLayout clamped(TouchLayout l) {
 }
 
 std::string layoutKey(const TouchControl& c, std::string_view part) { return "TouchLayout." + c.name + "." + std::string(part); }
+
+std::optional<TouchControlsShow> showFromName(std::string_view name) {
+    if (name == "auto") return TouchControlsShow::Auto;
+    if (name == "always") return TouchControlsShow::Always;
+    if (name == "never") return TouchControlsShow::Never;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -108,6 +93,15 @@ void TouchControls::loadLayout(const SettingsStore& store) {
         read("opacity", l.opacity, 0.0f, 1.0f);
         c.layout = l;
     }
+    if (const SettingValue* v = store.find(kShowKey)) {
+        const std::string* text = std::get_if<std::string>(v);
+        const std::optional<TouchControlsShow> show = text ? showFromName(*text) : std::nullopt;
+        if (show)
+            setShow(*show);
+        else
+            logWarning("\"" + std::string(kShowKey) + "\" holds " + formatSettingValue(*v) +
+                       ", not auto, always or never: auto is kept");
+    }
 }
 
 void TouchControls::saveLayout(SettingsStore& store) const {
@@ -119,19 +113,32 @@ void TouchControls::saveLayout(SettingsStore& store) const {
     }
 }
 
-void TouchControls::setVisible(bool visible) {
+void TouchControls::refreshVisible() {
+    const bool wanted = show_ == TouchControlsShow::Always || (show_ == TouchControlsShow::Auto && fingerSeen_);
+    const bool visible = canvases_ > 0 && wanted;
     if (!visible) releaseAll();
     visible_ = visible;
 }
 
 void TouchControls::canvasShown() {
     ++canvases_;
-    setVisible(true);
+    refreshVisible();
 }
 
 void TouchControls::canvasHidden() {
     canvases_ = std::max(0, canvases_ - 1);
-    if (canvases_ == 0) setVisible(false);
+    refreshVisible();
+}
+
+void TouchControls::setShow(TouchControlsShow show) {
+    show_ = show;
+    refreshVisible();
+}
+
+void TouchControls::fingerSeen() {
+    if (fingerSeen_) return;
+    fingerSeen_ = true;
+    refreshVisible();
 }
 
 Vec2 TouchControls::centerPixels(const TouchControl& c) const {
@@ -174,6 +181,7 @@ bool TouchControls::onTouch(const input::TouchEvent& event) {
         return true;
     }
     if (event.phase != TouchPhase::Began) return false;
+    if (cover_ && cover_->coversControlsAt(point)) return false;
     const std::size_t hit = topmostAt(point);
     if (hit == controls_.size()) return false;
     begin(controls_[hit], event.finger, point);
@@ -202,8 +210,8 @@ void TouchControls::move(TouchControl& c, Vec2 point) {
     }
     if (c.kind == TouchControlKind::Stick) updateStick(c, point);
     if (c.kind == TouchControlKind::LookPad) {
-        rig_.addAxisDelta(mouseX_, delta.x / height * lookSensitivity);
-        rig_.addAxisDelta(mouseY_, -delta.y / height * lookSensitivity);
+        rig_.addAxisDelta(c.axisX, delta.x / height * lookSensitivity);
+        rig_.addAxisDelta(c.axisY, -delta.y / height * lookSensitivity);
     }
 }
 
@@ -215,8 +223,8 @@ void TouchControls::end(TouchControl& c) {
         for (ButtonId b : c.buttons) rig_.release(b);
     if (c.kind == TouchControlKind::Stick) {
         c.stick = {};
-        rig_.setAxis(moveX_, InputSource::Touch, 0.0f);
-        rig_.setAxis(moveY_, InputSource::Touch, 0.0f);
+        rig_.setAxis(c.axisX, InputSource::Touch, 0.0f);
+        rig_.setAxis(c.axisY, InputSource::Touch, 0.0f);
     }
 }
 
@@ -226,8 +234,8 @@ void TouchControls::updateStick(TouchControl& c, Vec2 point) {
     v.y = -v.y;
     if (v.sqrMagnitude() > 1.0f) v = v.normalized();
     c.stick = v;
-    rig_.setAxis(moveX_, InputSource::Touch, v.x);
-    rig_.setAxis(moveY_, InputSource::Touch, v.y);
+    rig_.setAxis(c.axisX, InputSource::Touch, v.x);
+    rig_.setAxis(c.axisY, InputSource::Touch, v.y);
 }
 
 void TouchControls::releaseAll() {

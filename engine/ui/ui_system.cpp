@@ -35,8 +35,7 @@ void registerUiTypes() {
     registerType<ListLayout>("ListLayout");
 }
 
-void UiSystem::collectCanvases(World& world) {
-    canvases_.clear();
+std::vector<Canvas*> drawnCanvases(const World& world) {
     std::vector<Canvas*> found;
     for (Canvas* c : world.findComponents<Canvas>()) {
         if (!c->isActiveAndEnabled()) continue;
@@ -46,7 +45,20 @@ void UiSystem::collectCanvases(World& world) {
         found.push_back(c);
     }
     std::stable_sort(found.begin(), found.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : found) canvases_.emplace_back(c);
+    return found;
+}
+
+UiWidget* topmostWidgetAt(const World& world, Vec2 point) {
+    const std::vector<Canvas*> all = drawnCanvases(world);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->blocksRaycasts)
+            if (UiWidget* w = (*it)->raycast(point)) return w;
+    return nullptr;
+}
+
+void UiSystem::collectCanvases(World& world) {
+    canvases_.clear();
+    for (Canvas* c : drawnCanvases(world)) canvases_.emplace_back(c);
 }
 
 void UiSystem::layoutCanvases(World& world) {

@@ -19,6 +19,11 @@ class Canvas;
 
 void registerUiTypes();
 
+// The world's top-level canvases that draw, lowest first.
+std::vector<Canvas*> drawnCanvases(const World& world);
+// The widget the pointer would hit at a point over every canvas as last laid out, top-most first.
+UiWidget* topmostWidgetAt(const World& world, Vec2 point);
+
 class UiSystem : public WorldSystem {
 public:
     explicit UiSystem(const InputFrame* input = nullptr) : input_(input) {}

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/input_frame.h"
+#include "game/player/player_bindings.h"
 
 namespace input_test {
 
@@ -13,9 +14,13 @@ using namespace engine;
 struct InputWorld {
     World world;
     InputFrame frame;
-    InputSystem input{world, frame};
+    InputSystem input{world, frame, game::playerInputBindings()};
 
-    InputWorld() { input.touchControls().setVisible(true); }
+    // The controls shown, as on a phone.
+    InputWorld() {
+        input.touchControls().canvasShown();
+        input.touchControls().setShow(TouchControlsShow::Always);
+    }
 
     const InputRig& rig() const { return input.rig(); }
     void step(std::vector<InputEvent> events = {}) {
@@ -33,6 +38,9 @@ struct InputWorld {
         return input::TouchEvent{finger, phase, at.x, at.y};
     }
 };
+
+inline InputRig gameRig() { return makeInputRig(game::playerInputBindings()); }
+inline const std::vector<TouchControlDeclaration>& gameTouchControls() { return game::playerInputBindings().touchControls; }
 
 inline InputEvent key(Key k, bool down) { return input::KeyEvent{k, down}; }
 inline InputEvent mouse(MouseButton b, bool down, Vec2 at = {5, 5}) { return input::MouseButtonEvent{b, down, at.x, at.y}; }

@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input_script.h"
-#include "engine/input/standard_rig.h"
 #include "input_fixture.h"
 
 namespace input_test {
@@ -34,7 +33,7 @@ TEST(InputScriptParser, ReportsFileLineAndWhatWasExpected) {
         {"1 down Fire now", "moves.txt:1: expected the end of the line, found \"now\""},
         {"1 call A B 1 2", "moves.txt:1: expected the end of the line, found \"2\""},
     };
-    const InputRig rig = standardInputRig();
+    const InputRig rig = gameRig();
     for (const ParseErrorCase& c : cases) {
         SCOPED_TRACE(c.text);
         const InputScriptResult r = parseInputScript(c.text, "moves.txt", rig);
@@ -44,7 +43,7 @@ TEST(InputScriptParser, ReportsFileLineAndWhatWasExpected) {
 }
 
 TEST(InputScriptParser, ReadsEveryActionWithCommentsAndQuotedNames) {
-    const InputRig rig = standardInputRig();
+    const InputRig rig = gameRig();
     const InputScriptResult r = parseInputScript(
         "\xEF\xBB\xBF# a run\r\n"
         "0     down Fire        # hold fire\n"
@@ -80,7 +79,7 @@ TEST(InputScriptParser, ReadsEveryActionWithCommentsAndQuotedNames) {
 }
 
 TEST(InputScriptParser, MissingFileIsAClearError) {
-    const InputScriptResult r = loadInputScript("/nonexistent/zed/moves.txt", standardInputRig());
+    const InputScriptResult r = loadInputScript("/nonexistent/zed/moves.txt", gameRig());
     EXPECT_FALSE(r.script);
     EXPECT_EQ(r.error, "/nonexistent/zed/moves.txt: cannot open the input script");
 }

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "engine/core/log.h"
-#include "engine/input/standard_rig.h"
 #include "input_fixture.h"
 
 namespace input_test {
@@ -238,13 +237,13 @@ TEST(RigMapping, MouseOnAControlWorksItAndNotTheMouseBindings) {
 
 TEST(RigMapping, HiddenTouchControlsTakeNoFingers) {
     InputWorld w;
-    w.input.touchControls().setVisible(false);
+    w.input.touchControls().setShow(TouchControlsShow::Never);
     w.step({w.touch(1, TouchPhase::Began, w.centerOf("Fire"))});
     EXPECT_FALSE(w.rig().getButton("Fire"));
     // A finger released by hiding leaves nothing held.
-    w.input.touchControls().setVisible(true);
+    w.input.touchControls().setShow(TouchControlsShow::Always);
     w.step({w.touch(2, TouchPhase::Began, w.centerOf("Jump"))});
-    w.input.touchControls().setVisible(false);
+    w.input.touchControls().canvasHidden();
     w.step();
     EXPECT_FALSE(w.rig().getButton("Jump"));
 }
@@ -274,7 +273,7 @@ TEST(RigMapping, UnknownNamesReadAsNothingAndAreLoggedOnce) {
 }
 
 TEST(RigMapping, StandardRigCarriesEveryNameTheGameReads) {
-    const InputRig rig = standardInputRig();
+    const InputRig rig = gameRig();
     for (const char* name :
          {"Left", "Right", "Forward", "Back", "Sprint", "Fire", "Fire1", "Zoom", "Reload", "Fire Mode", "Jump", "Crouch",
           "Prone", "Lean Left", "Lean Right", "Toggle Camera", "Throw Grenade", "Melee Attack", "Toggle Flashlight",
@@ -292,7 +291,7 @@ TEST(RigMapping, WorldWithoutInputSystemReadsAnIdleRig) {
     EXPECT_EQ(InputSystem::of(world), nullptr);
     EXPECT_FALSE(InputSystem::rigOf(world).getButton("Fire"));
     InputFrame frame;
-    InputSystem input(world, frame);
+    InputSystem input(world, frame, game::playerInputBindings());
     EXPECT_EQ(&InputSystem::rigOf(world), &input.rig());
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/register_input.h"
-#include "engine/input/standard_rig.h"
 #include "engine/input/touch_controls_canvas.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/draw_list_2d.h"
@@ -32,8 +31,8 @@ void expectSameLayout(const TouchControls& a, const TouchControls& b) {
 }
 
 TEST(TouchLayoutStore, RoundTripsThroughTheStore) {
-    InputRig rig = standardInputRig();
-    TouchControls edited(rig);
+    InputRig rig = gameRig();
+    TouchControls edited(rig, gameTouchControls());
     ASSERT_TRUE(edited.setLayout("Fire", {{0.3f, 0.4f}, 0.25f, 0.8f}));
     ASSERT_TRUE(edited.setLayout("Move", {{0.2f, 0.6f}, 0.5f, 0.1f}));
     SettingsStore store = SettingsStore::inMemory();
@@ -41,7 +40,7 @@ TEST(TouchLayoutStore, RoundTripsThroughTheStore) {
     EXPECT_FLOAT_EQ(store.getFloat("TouchLayout.Fire.x"), 0.3f);
     EXPECT_FLOAT_EQ(store.getFloat("TouchLayout.Move.opacity"), 0.1f);
 
-    TouchControls loaded(rig);
+    TouchControls loaded(rig, gameTouchControls());
     loaded.loadLayout(store);
     expectSameLayout(edited, loaded);
 }
@@ -49,14 +48,14 @@ TEST(TouchLayoutStore, RoundTripsThroughTheStore) {
 TEST(TouchLayoutStore, RoundTripsThroughAFile) {
     const auto file = std::filesystem::temp_directory_path() / ("zed-touch-" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(file);
-    InputRig rig = standardInputRig();
-    TouchControls edited(rig);
+    InputRig rig = gameRig();
+    TouchControls edited(rig, gameTouchControls());
     edited.setLayout("Pause", {{0.05f, 0.95f}, 0.2f, 1.0f});
     {
         SettingsStore store = SettingsStore::open(file);
         edited.saveLayout(store);
     }
-    TouchControls loaded(rig);
+    TouchControls loaded(rig, gameTouchControls());
     {
         const SettingsStore store = SettingsStore::open(file);
         loaded.loadLayout(store);
@@ -66,8 +65,8 @@ TEST(TouchLayoutStore, RoundTripsThroughAFile) {
 }
 
 TEST(TouchLayoutStore, BadStoredValuesKeepTheDefaultAndSaySo) {
-    InputRig rig = standardInputRig();
-    TouchControls controls(rig);
+    InputRig rig = gameRig();
+    TouchControls controls(rig, gameTouchControls());
     const TouchLayout defaults = controls.find("Fire")->defaults;
     SettingsStore store = SettingsStore::inMemory();
     store.setFloat("TouchLayout.Fire.x", 7.0f);
@@ -89,8 +88,8 @@ TEST(TouchLayoutStore, BadStoredValuesKeepTheDefaultAndSaySo) {
 }
 
 TEST(TouchLayoutStore, SetLayoutClampsAndRejectsUnknownControls) {
-    InputRig rig = standardInputRig();
-    TouchControls controls(rig);
+    InputRig rig = gameRig();
+    TouchControls controls(rig, gameTouchControls());
     EXPECT_FALSE(controls.setLayout("Nope", {}));
     ASSERT_TRUE(controls.setLayout("Jump", {{-1.0f, 2.0f}, 5.0f, NAN}));
     const TouchLayout& l = controls.find("Jump")->layout;
@@ -103,9 +102,10 @@ TEST(TouchLayoutStore, SetLayoutClampsAndRejectsUnknownControls) {
 }
 
 TEST(TouchControlsLayout, MovedAndResizedControlsHitWhereTheyAreAtAnyScreenSize) {
-    InputRig rig = standardInputRig();
-    TouchControls controls(rig);
-    controls.setVisible(true);
+    InputRig rig = gameRig();
+    TouchControls controls(rig, gameTouchControls());
+    controls.canvasShown();
+    controls.setShow(TouchControlsShow::Always);
     controls.setLayout("Fire", {{0.5f, 0.5f}, 0.2f, 0.5f});
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{800, 600}}) {
         controls.setScreen({width, height});
@@ -133,24 +133,36 @@ TEST(TouchControlsLayout, EditingDragsAControlWithoutWorkingIt) {
     EXPECT_NEAR(l.center.y, controls.find("Fire")->defaults.center.y - 0.1f, 1e-5f);
 }
 
-TEST(TouchControlsOverlay, DrawsVisibleControlsWithTheirOpacity) {
-    InputRig rig = standardInputRig();
-    TouchControls controls(rig);
+TEST(TouchControlsOverlay, DrawsOnlyVisibleControlsEachWithItsLabel) {
+    InputRig rig = gameRig();
+    TouchControls controls(rig, gameTouchControls());
+    controls.setScreen({1280, 720});
+    // Every control faded out but the pause button.
     for (const TouchControl& c : controls.controls())
         controls.setLayout(c.name, {c.layout.center, c.layout.size, c.name == "Pause" ? 0.25f : 0.0f});
     DrawList2D list;
-    controls.buildOverlay(list);
+    controls.draw(list);
     EXPECT_TRUE(list.vertices().empty()) << "hidden until shown";
-    controls.setVisible(true);
-    controls.buildOverlay(list);
+    controls.canvasShown();
+    controls.setShow(TouchControlsShow::Always);
+    controls.draw(list);
     ASSERT_FALSE(list.vertices().empty());
-    float strongest = 0;
-    for (const Vertex2D& v : list.vertices()) strongest = std::max(strongest, v.color.a);
-    EXPECT_FLOAT_EQ(strongest, 0.25f);
+    const TouchControl& pause = *controls.find("Pause");
+    const Vec2 center{pause.layout.center.x * 1280, pause.layout.center.y * 720};
+    const float radius = pause.layout.size * 720 * 0.5f;
+    for (const Vertex2D& v : list.vertices()) {
+        if (v.color.a > 0) {
+            EXPECT_LE((v.position - center).magnitude(), radius + 0.01f) << "only the pause button shows";
+        }
+    }
+    // Its label is glyphs from the font atlas, drawn over the disc.
+    const auto textured = std::count_if(list.commands().begin(), list.commands().end(),
+                                        [](const DrawCommand2D& c) { return c.image != nullptr; });
+    EXPECT_GE(textured, 1);
 
-    controls.setVisible(false);
+    controls.canvasHidden();
     DrawList2D hidden;
-    controls.buildOverlay(hidden);
+    controls.draw(hidden);
     EXPECT_TRUE(hidden.vertices().empty());
 }
 
@@ -158,7 +170,8 @@ TEST(TouchControlsCanvasObject, ShowsTheControlsWhileActive) {
     registerInputTypes();
     World world;
     InputFrame frame;
-    InputSystem input(world, frame);
+    InputSystem input(world, frame, game::playerInputBindings());
+    input.touchControls().setShow(TouchControlsShow::Always);
     EXPECT_FALSE(input.touchControls().visible());
     SceneObject& canvas = world.createObject("TouchControls");
     canvas.addComponent<TouchControlsCanvas>();

@@ -18,6 +18,7 @@
 #include "game/player/input_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
+#include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
@@ -102,7 +103,7 @@ protected:
     engine::World world;
     engine::PhysicsWorld physics{world};
     engine::InputFrame frame;
-    engine::InputSystem input{world, frame};
+    engine::InputSystem input{world, frame, game::playerInputBindings()};
 
     engine::SceneObject* rigObj = nullptr;
     engine::SceneObject* playerObj = nullptr;

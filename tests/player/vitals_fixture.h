@@ -30,6 +30,7 @@
 #include "game/missions/register_missions.h"
 #include "game/player/input_control.h"
 #include "game/player/krelplayer.h"
+#include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
@@ -295,7 +296,7 @@ protected:
     engine::World world;
     engine::PhysicsWorld physics{world};
     engine::InputFrame frame;
-    engine::InputSystem inputSystem{world, frame};
+    engine::InputSystem inputSystem{world, frame, game::playerInputBindings()};
     RigFeeder feeder{inputSystem};
 
     std::vector<std::string> created;
