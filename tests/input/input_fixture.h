@@ -23,9 +23,9 @@ struct InputWorld {
     }
 
     const InputRig& rig() const { return input.rig(); }
-    void step(std::vector<InputEvent> events = {}) {
+    void step(std::vector<InputEvent> events = {}, double seconds = 1.0 / 60.0) {
         frame.events = std::move(events);
-        world.step(1.0 / 60.0);
+        world.step(seconds);
         frame.clear();
     }
     // The centre of a touch control, in pixels of the current screen.
