@@ -2,14 +2,31 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <fstream>
-#include <sstream>
 
 #include "engine/input/input_rig.h"
 
 namespace engine {
 
 namespace {
+
+std::string quote(std::string_view text) { return quotedScriptExcerpt(text); }
+
+// Object and operation names go into log lines when nobody takes them.
+constexpr std::size_t kMaxNameBytes = 200;
+
+// The length of the UTF-8 sequence starting at text[i], or 0 when it is not one.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
 
 struct Token {
     std::string text;
@@ -30,27 +47,26 @@ bool tokenize(std::string_view line, std::vector<Token>& out, std::string& probl
             ++i;
             bool closed = false;
             while (i < line.size()) {
-                const char c = line[i++];
-                if (c == '"') {
+                // Whole runs at a time: a script may hold very long names.
+                const std::size_t stop = std::min(line.find_first_of("\"\\", i), line.size());
+                t.text.append(line.substr(i, stop - i));
+                i = stop;
+                if (i >= line.size()) break;
+                if (line[i++] == '"') {
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size()) {
-                    t.text += line[i++];
-                    continue;
-                }
-                t.text += c;
+                if (i < line.size()) t.text += line[i++];
             }
             if (!closed) {
-                problem = "a closing \" for the name that starts with \"" + t.text;
+                problem = "a closing \" for the name that starts with " + quote(t.text);
                 return false;
             }
             out.push_back(std::move(t));
         } else {
-            Token t;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' && line[i] != '#')
-                t.text += line[i++];
-            out.push_back(std::move(t));
+            const std::size_t stop = std::min(line.find_first_of(" \t\r#", i), line.size());
+            out.push_back({std::string(line.substr(i, stop - i)), false});
+            i = stop;
         }
     }
     return true;
@@ -80,8 +96,6 @@ Value parseArgument(const Token& t) {
     }
     return t.text;
 }
-
-std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 class LineParser {
 public:
@@ -117,7 +131,10 @@ public:
         } else if (verb == "call") {
             e.action = ScriptAction::Call;
             if (!take(e.name)) return std::string("an object name after call");
+            if (e.name.size() > kMaxNameBytes) return "an object name of at most 200 bytes, found " + quote(e.name);
             if (!take(e.operation)) return "an operation name after call " + quote(e.name);
+            if (e.operation.size() > kMaxNameBytes)
+                return "an operation name of at most 200 bytes, found " + quote(e.operation);
             if (next_ < tokens_.size()) e.argument = parseArgument(tokens_[next_++]);
         } else {
             return "an action (down, up, tap, axis, key or call), found " + quote(verb);
@@ -171,10 +188,10 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
             return fail("a time in seconds (0 or more) at the start of the line, found " + quote(tokens[0].text));
         if (*time < previous)
             return fail("a time of at least " + previousText + " (times must not go backwards), found " +
-                        tokens[0].text);
-        if (tokens.size() < 2) return fail("an action after the time " + tokens[0].text);
+                        scriptExcerpt(tokens[0].text));
+        if (tokens.size() < 2) return fail("an action after the time " + scriptExcerpt(tokens[0].text));
         e.time = previous = *time;
-        previousText = tokens[0].text;
+        previousText = scriptExcerpt(tokens[0].text);
         if (auto expected = LineParser(std::move(tokens), rig).parse(e)) return fail(*expected);
         script.events.push_back(std::move(e));
     }
@@ -182,13 +199,54 @@ InputScriptResult parseInputScript(std::string_view text, std::string_view fileN
 }
 
 InputScriptResult loadInputScript(const std::filesystem::path& file, const InputRig& rig) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {std::nullopt, file.string() + ": is a folder, not an input script"};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, file.string() + ": cannot open the input script"};
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in pieces and stop past the limit, so an endless device cannot fill the memory.
+    std::string text;
+    std::array<char, 1 << 16> buffer;
+    while (in && text.size() <= kMaxInputScriptBytes) {
+        in.read(buffer.data(), buffer.size());
+        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) return {std::nullopt, file.string() + ": cannot read the input script"};
-    return parseInputScript(text.str(), file.string(), rig);
+    if (text.size() > kMaxInputScriptBytes)
+        return {std::nullopt, file.string() + ": larger than " + std::to_string(kMaxInputScriptBytes >> 20) +
+                                  " MB, too large for an input script"};
+    return parseInputScript(text, file.string(), rig);
 }
+
+std::string scriptExcerpt(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t i = 0;
+    for (std::size_t shown = 0; i < text.size() && shown < kShown; ++shown) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const std::size_t length = c >= 0x80 ? utf8Length(text, i) : 0; length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
+std::string quotedScriptExcerpt(std::string_view text) { return "\"" + scriptExcerpt(text) + "\""; }
 
 std::optional<Key> keyFromName(std::string_view name) {
     if (name.size() == 1) {

@@ -41,9 +41,18 @@ struct InputScriptResult {
     std::string error;
 };
 
-// Button and axis names are checked against the rig.
+// Button and axis names are checked against the rig. Any text is safe to give: a problem is an
+// error that quotes at most a short excerpt of what was found.
 InputScriptResult parseInputScript(std::string_view text, std::string_view fileName, const InputRig& rig);
+// Refuses a folder, and anything larger than kMaxInputScriptBytes (an endless device too).
 InputScriptResult loadInputScript(const std::filesystem::path& file, const InputRig& rig);
+inline constexpr std::size_t kMaxInputScriptBytes = 64u << 20;
+
+// Script text fit for a message: its first 40 characters, control bytes and bytes that are not
+// UTF-8 written \xNN, a quote and a backslash as \" and \\, and "..." when cut short.
+std::string scriptExcerpt(std::string_view text);
+// The same in double quotes.
+std::string quotedScriptExcerpt(std::string_view text);
 
 // The key of a name as scripts write it ("W", "Space", "Escape", "1", "F11"), or nothing.
 std::optional<Key> keyFromName(std::string_view name);

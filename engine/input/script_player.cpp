@@ -87,8 +87,8 @@ void ScriptPlayer::apply(const ScriptEvent& e, World& world) {
             if (SceneObject* target = world.find(e.name))
                 target->sendMessage(e.operation, e.argument);
             else
-                logWarning(script_.fileName + ":" + std::to_string(e.line) + ": no object \"" + e.name + "\" to call " +
-                           e.operation + " on");
+                logWarning(script_.fileName + ":" + std::to_string(e.line) + ": no object " + quotedScriptExcerpt(e.name) +
+                           " to call " + scriptExcerpt(e.operation) + " on");
             break;
     }
 }

@@ -84,6 +84,45 @@ TEST(InputScriptParser, MissingFileIsAClearError) {
     EXPECT_EQ(r.error, "/nonexistent/zed/moves.txt: cannot open the input script");
 }
 
+TEST(InputScriptParser, QuotesOnlyAShortEscapedExcerptOfWhatItFound) {
+    const InputRig rig = gameRig();
+    const std::string huge(50u << 20, 'x');
+    const std::string long1(1u << 20, 'x');
+    const std::string forty(40, 'x');
+    const struct {
+        const char* label;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"a 50 MB button name", "1 down " + huge, "moves.txt:1: expected a button of the input rig, found \"" + forty + "...\""},
+        {"a long unclosed name", "1 down \"" + long1,
+         "moves.txt:1: expected a closing \" for the name that starts with \"" + forty + "...\""},
+        {"a long time", "0." + long1, "moves.txt:1: expected a time in seconds (0 or more) at the start of the line, found \"0." +
+                                            std::string(38, 'x') + "...\""},
+        {"a long object to call", "1 call " + long1 + " Open",
+         "moves.txt:1: expected an object name of at most 200 bytes, found \"" + forty + "...\""},
+        {"control bytes", "1 down Fi\x01\x1b[2Jre\x7f", "moves.txt:1: expected a button of the input rig, found \"Fi\\x01\\x1B[2Jre\\x7F\""},
+        {"a quote and a backslash", "1 down \"a\\\"b\\\\c\"", "moves.txt:1: expected a button of the input rig, found \"a\\\"b\\\\c\""},
+        {"UTF-8 kept, a stray byte escaped", "1 down F\xc3\xa9u\xff", "moves.txt:1: expected a button of the input rig, found \"F\xc3\xa9u\\xFF\""},
+        {"NUL bytes", std::string("1 down F\0ire", 12), "moves.txt:1: expected a button of the input rig, found \"F\\x00ire\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const InputScriptResult r = parseInputScript(c.text, "moves.txt", rig);
+        EXPECT_FALSE(r.script);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(InputScriptParser, EndlessDevicesAndFoldersAreRefused) {
+    const InputScriptResult endless = loadInputScript("/dev/zero", gameRig());
+    EXPECT_FALSE(endless.script);
+    EXPECT_EQ(endless.error, "/dev/zero: larger than 64 MB, too large for an input script");
+    const InputScriptResult folder = loadInputScript("/tmp", gameRig());
+    EXPECT_FALSE(folder.script);
+    EXPECT_EQ(folder.error, "/tmp: is a folder, not an input script");
+}
+
 struct Target : Component {
     std::vector<int> kills;
     int doors = 0;
