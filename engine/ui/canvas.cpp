@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/mathf.h"
 #include "engine/render/draw_list_2d.h"
@@ -92,9 +93,18 @@ std::vector<UiWidget*> Canvas::openPopups() const {
 }
 
 void Canvas::buildOverlay(DrawList2D& list) {
-    if (!laidOut_ || !isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled()) return;
     // A canvas inside another is drawn by that one.
     if (const SceneObject* parent = object().parent(); parent && parent->getComponentInParent<Canvas>()) return;
+    // Drawn before the frame's layout reached it (the first frame of a scene, a picture taken
+    // as it loads, a new window size): lay out now rather than draw nothing or a stale place.
+    const Screen& screen = world().screen();
+    if (!laidOut_ || screenRect_.width != static_cast<float>(screen.width) ||
+        screenRect_.height != static_cast<float>(screen.height)) {
+        layout(screen.width, screen.height);
+        for (std::size_t i = 0; i < widgets_.size(); ++i)
+            if (UiWidget* w = widget(i)) w->afterLayout();
+    }
     for (const Node& n : nodes_) {
         if (n.clip && !n.clip->overlaps(n.rect)) continue;  // scrolled out of sight
         if (n.clip)
