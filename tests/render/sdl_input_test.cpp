@@ -124,6 +124,14 @@ const EventCase eventCases[] = {
          EXPECT_EQ(t.x, 200.0f);
          EXPECT_EQ(t.y, 300.0f);
      }},
+    {"TouchMadeFromTheMouseIsDropped",
+     [] {
+         SDL_Event e{};
+         e.type = SDL_FINGERDOWN;
+         e.tfinger.touchId = SDL_MOUSE_TOUCHID;
+         return e;
+     },
+     [](const auto& e) { EXPECT_FALSE(e.has_value()); }},
     {"PadButton",
      [] {
          SDL_Event e{};

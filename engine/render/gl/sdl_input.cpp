@@ -103,6 +103,8 @@ std::optional<InputEvent> toInputEvent(const SDL_Event& e, float pixelScale, flo
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A mouse click is no finger: it must not bring the touch controls up.
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
             const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                               : TouchPhase::Moved;
