@@ -94,7 +94,7 @@ public:
     const TouchCover* cover() const { return cover_; }
     // While editing, dragging a control moves it instead of working it.
     bool editing = false;
-    // Rig "Mouse X/Y" units for a look-pad drag across the whole screen height.
+    // Axis units a look-pad drag across the whole screen height adds.
     float lookSensitivity = 72.0f;
 
     void setScreen(const Screen& screen) { screen_ = screen; }

@@ -82,9 +82,9 @@ engine::InputBindings makeBindings() {
         button("Crouch", {s(n::kCrouch)}, {{0.66f, 0.87f}, 0.11f, 0.5f}, "Crouch"),
         button("Use", {s(n::kUse)}, {{0.56f, 0.87f}, 0.11f, 0.5f}, "Use"),
         button("Grenade", {s(n::kThrowGrenade)}, {{0.95f, 0.30f}, 0.11f, 0.5f}, "Grenade"),
-        button("Weapon1", {s(n::kSelectWeapon1)}, {{0.40f, 0.08f}, 0.10f, 0.5f}, "Weapon\n1"),
-        button("Weapon2", {s(n::kSelectWeapon2)}, {{0.50f, 0.08f}, 0.10f, 0.5f}, "Weapon\n2"),
-        button("Weapon3", {s(n::kSelectWeapon3)}, {{0.60f, 0.08f}, 0.10f, 0.5f}, "Weapon\n3"),
+        button("Weapon1", {s(n::kSelectWeapon1)}, {{0.40f, 0.18f}, 0.10f, 0.5f}, "Weapon\n1"),
+        button("Weapon2", {s(n::kSelectWeapon2)}, {{0.50f, 0.18f}, 0.10f, 0.5f}, "Weapon\n2"),
+        button("Weapon3", {s(n::kSelectWeapon3)}, {{0.60f, 0.18f}, 0.10f, 0.5f}, "Weapon\n3"),
         button("Pause", {s(n::kPause)}, {{0.96f, 0.07f}, 0.09f, 0.5f}, "Pause"),
     };
     return b;
