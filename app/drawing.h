@@ -1,6 +1,6 @@
 #pragma once
-// Drawing for the app: the world's cameras and overlays, plus the frame-time counter and the
-// on-screen touch controls, in the world's drawing phase.
+// Drawing for the app: the world's cameras and overlays (the interface, with the touch controls
+// in it), plus the frame-time counter, in the world's drawing phase.
 #include <memory>
 #include <string>
 
