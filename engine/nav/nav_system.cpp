@@ -18,11 +18,6 @@ constexpr float arrivalTolerance = 0.05f;
 // An agent that has arrived walks back once pushed this much further off its spot.
 constexpr float holdSlack = 0.3f;
 
-std::vector<std::pair<const World*, NavSystem*>>& systems() {
-    static std::vector<std::pair<const World*, NavSystem*>> all;
-    return all;
-}
-
 NavAgentParams obstacleParams(float radius, float height) { return {radius, height, 0.0f, 0.0f, false}; }
 
 }  // namespace
@@ -31,7 +26,7 @@ NavSystem::NavSystem(World& world, NavCrowdSettings settings) : world_(world), s
     settings_.initialCapacity = std::max(settings_.initialCapacity, 1);
     if (!(settings_.maxAgentRadius > 0.0f)) settings_.maxAgentRadius = 1.0f;
     if (of(world)) logWarning("navigation: a second navigation system replaces the first for this world");
-    systems().emplace_back(&world, this);
+    world_.addService(*this);
     world_.addSystem(*this);
     // Agents enabled before the system existed join now.
     for (NavMeshObstacle* o : world_.findComponents<NavMeshObstacle>())
@@ -51,16 +46,10 @@ NavSystem::~NavSystem() {
         o->slots_.clear();
     }
     world_.removeSystem(*this);
-    auto& all = systems();
-    all.erase(std::remove(all.begin(), all.end(), std::pair<const World*, NavSystem*>{&world_, this}), all.end());
+    world_.removeService(*this);
 }
 
-NavSystem* NavSystem::of(const World& world) {
-    const auto& all = systems();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->first == &world) return it->second;
-    return nullptr;
-}
+NavSystem* NavSystem::of(const World& world) { return world.service<NavSystem>(); }
 
 int NavSystem::crowdCapacity() const { return crowd_ ? crowd_->capacity() : 0; }
 
