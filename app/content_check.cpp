@@ -6,6 +6,7 @@
 #include "engine/content/content_library.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/scene_manager.h"
+#include "game/menus/scene_list.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +50,7 @@ ContentCheckResult checkContent(const fs::path& contentRoot) {
         append(result.errors, builder.errors());
     }
     // Every scene of the build list must exist.
-    for (const auto& entry : engine::defaultBuildList())
+    for (const auto& entry : game::sceneBuildList())
         if (!fs::is_regular_file(contentRoot / entry.file, ec))
             result.errors.push_back({entry.file, "", "scene \"" + entry.name + "\" of the build list is missing"});
     return result;

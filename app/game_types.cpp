@@ -18,6 +18,7 @@
 #include "game/missions/register_missions.h"
 #include "game/player/register_player.h"
 #include "game/menus/register_menus.h"
+#include "game/state/sound_table.h"
 
 namespace fs = std::filesystem;
 
@@ -34,6 +35,8 @@ void registerAllTypes() {
     game::registerMenuTypes();
     game::registerMissionTypes();
     game::registerPlayerTypes();
+    static const std::vector<engine::SoundRecipe> sounds = game::sounds::table();
+    engine::addSoundRecipes(sounds);
 }
 
 namespace {

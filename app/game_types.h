@@ -3,7 +3,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/content_library.h"
 
-// Registers every component type of the engine and the game, once.
+// Registers every component type of the engine and the game, and the game's built-in sounds, once.
 void registerAllTypes();
 
 // Reads the animation files under animation/ into the animation library and names every

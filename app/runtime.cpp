@@ -4,10 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/player/player_bindings.h"
+#include "game/menus/scene_list.h"
 
 Runtime::Runtime(const RuntimeOptions& options)
     : content_(options.contentRoot),
-      scenes_(world_, content_),
+      scenes_(world_, content_, game::sceneBuildList()),
       templates_(world_, content_),
       store_(engine::SettingsStore::open(options.storeFile.empty() ? engine::SettingsStore::defaultPath()
                                                                     : options.storeFile)) {

@@ -12,10 +12,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "game/state/sound_table.h"
 
 namespace {
 
 void BM_SynthesiseBuiltinSounds(benchmark::State& state) {
+    const auto sounds = game::sounds::table();
+    engine::addSoundRecipes(sounds);
     for (auto _ : state) {
         engine::AudioClipLibrary library;
         engine::addBuiltinSounds(library);

@@ -18,11 +18,11 @@ void BM_CrowdUpdate(benchmark::State& state) {
     nav.setNavMesh(navbench::benchMesh());
     const engine::NavMesh& mesh = *nav.navMesh();
     navbench::PointSource points(42);
-    std::vector<engine::NavMeshAgent*> agents;
+    std::vector<engine::NavAgent*> agents;
     for (int i = 0; i < count; ++i) {
         engine::SceneObject& o = world.createObject("zombie");
         o.transform().setPosition(points.next(mesh));
-        auto& agent = o.addComponent<engine::NavMeshAgent>();
+        auto& agent = o.addComponent<engine::NavAgent>();
         agent.radius = 0.4f;
         agent.setDestination(points.next(mesh));
         agents.push_back(&agent);
@@ -30,7 +30,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
     constexpr float dt = 1.0f / 60.0f;
     const auto frame = [&] {
         nav.update(dt);
-        for (engine::NavMeshAgent* a : agents)
+        for (engine::NavAgent* a : agents)
             if (!a->hasPath() && !a->pathPending()) a->setDestination(points.next(mesh));
     };
     for (int i = 0; i < 120; ++i) frame();  // paths found, crowd under way

@@ -21,11 +21,6 @@ namespace {
 constexpr double endTolerance = 1e-5;
 constexpr float speedOfSound = 343.0f;
 
-std::vector<std::pair<const World*, AudioSystem*>>& systemsByWorld() {
-    static std::vector<std::pair<const World*, AudioSystem*>> systems;
-    return systems;
-}
-
 }  // namespace
 
 struct AudioSystem::Mix {
@@ -49,7 +44,7 @@ AudioSystem::AudioSystem(World& world, AudioSettings settings) : world_(world) {
     }
     backend_ = makeAudioBackend(settings.backend, std::max(0, settings.voices));
     for (int v = backend_->voiceCapacity() - 1; v >= 0; --v) freeVoices_.push_back(v);
-    systemsByWorld().emplace_back(&world_, this);
+    world_.addService(*this);
     world_.addSystem(*this);
     for (AudioListener* l : world_.findComponents<AudioListener>())
         if (l->isActiveAndEnabled()) addListener(*l);
@@ -57,9 +52,7 @@ AudioSystem::AudioSystem(World& world, AudioSettings settings) : world_(world) {
 
 AudioSystem::~AudioSystem() {
     world_.removeSystem(*this);
-    auto& systems = systemsByWorld();
-    systems.erase(std::remove(systems.begin(), systems.end(), std::make_pair(static_cast<const World*>(&world_), this)),
-                  systems.end());
+    world_.removeService(*this);
     for (AudioSource* s : active_) {
         for (AudioSource::Playback& p : s->playing_) releaseVoice(p.voice);
         s->trackedBy_ = nullptr;
@@ -67,11 +60,7 @@ AudioSystem::~AudioSystem() {
     for (AudioListener* l : listeners_) l->registeredWith_ = nullptr;
 }
 
-AudioSystem* AudioSystem::of(const World& world) {
-    for (const auto& [w, system] : systemsByWorld())
-        if (w == &world) return system;
-    return nullptr;
-}
+AudioSystem* AudioSystem::of(const World& world) { return world.service<AudioSystem>(); }
 
 void AudioSystem::setListenerVolume(float volume) { listenerVolume_ = std::isnan(volume) ? 0.0f : std::max(0.0f, volume); }
 

@@ -1,392 +1,42 @@
 #include "engine/audio/builtin_sounds.h"
 
-#include <cmath>
-#include <functional>
-#include <string>
-
-#include "engine/audio/synth_kit.h"
+#include <algorithm>
+#include <vector>
 
 namespace engine {
 namespace {
 
-using namespace synth;
-using Samples = std::vector<float>;
-
-constexpr int effectsRate = 44100;
-constexpr int voiceRate = 22050;
-constexpr int stepRate = 22050;
-constexpr int musicRate = 16000;  // low-passed loops: plenty, and cheap to make
-
-float timeAt(std::size_t i, int rate) { return static_cast<float>(i) / static_cast<float>(rate); }
-
-// --- Weapons ---
-
-struct GunshotShape {
-    float seconds;
-    float crackDecay;   // bright initial crack
-    float bodyCutoff;   // noise body colour
-    float bodyDecay;
-    float thumpHz;      // low punch, swept down
-    float thumpLevel;
-    std::uint32_t seed;
-};
-
-Samples gunshot(const GunshotShape& g) {
-    Samples out = silence(g.seconds, effectsRate);
-    Noise noise(g.seed);
-    LowPass body(g.bodyCutoff, effectsRate);
-    LowPass tail(g.bodyCutoff * 0.25f, effectsRate);
-    Oscillator thump(effectsRate);
-    Strike crackEnv(0.0005f, g.crackDecay, effectsRate), bodyEnv(0.001f, g.bodyDecay, effectsRate),
-        tailEnv(0.01f, g.bodyDecay * 4.0f, effectsRate), sweep(0.0f, 0.04f, effectsRate), punchEnv(0.002f, 0.07f, effectsRate);
-    for (float& sample : out) {
-        const float n = noise.next();
-        const float crack = n * crackEnv.next();
-        const float bodyPart = body.process(n) * bodyEnv.next() * 1.6f;
-        const float tailPart = tail.process(n) * tailEnv.next() * 0.9f;
-        const float punch = thump.sine(g.thumpHz * (0.5f + 0.5f * sweep.next())) * punchEnv.next() * g.thumpLevel;
-        sample = crack + bodyPart + tailPart + punch;
-    }
-    normalize(out, 0.95f);
-    fadeEdges(out, effectsRate);
-    return out;
-}
-
-GunshotShape gunshotShape(std::string_view weaponClass) {
-    if (weaponClass == "pistol") return {0.40f, 0.006f, 4500.0f, 0.045f, 140.0f, 0.6f, 101};
-    if (weaponClass == "rifle") return {0.60f, 0.008f, 6000.0f, 0.07f, 120.0f, 0.8f, 102};
-    if (weaponClass == "shotgun") return {0.80f, 0.010f, 2500.0f, 0.11f, 90.0f, 1.0f, 103};
-    if (weaponClass == "sniper") return {1.10f, 0.012f, 7000.0f, 0.09f, 80.0f, 1.0f, 104};
-    return {0.28f, 0.004f, 5000.0f, 0.03f, 160.0f, 0.5f, 105};  // smg
-}
-
-// A metallic click: a noise tick striking a few inharmonic resonances.
-Samples metalClick(float seconds, float baseHz, float ring, std::uint32_t seed, float tickDecay = 0.002f) {
-    Samples out = silence(seconds, effectsRate);
-    Noise noise(seed);
-    Resonator a(baseHz, ring, effectsRate), b(baseHz * 1.73f, ring * 0.7f, effectsRate), c(baseHz * 2.41f, ring * 0.5f, effectsRate);
-    Strike tick(0.0002f, tickDecay, effectsRate);
-    for (float& sample : out) {
-        const float x = noise.next() * tick.next();
-        sample = x * 0.5f + a.process(x) * 6.0f + b.process(x) * 4.0f + c.process(x) * 3.0f;
-    }
-    return out;
-}
-
-Samples finish(Samples s, int rate, float peak = 0.9f) {
-    normalize(s, peak);
-    fadeEdges(s, rate);
-    return s;
-}
-
-Samples dryFire() { return finish(metalClick(0.09f, 2100.0f, 0.012f, 201), effectsRate, 0.7f); }
-
-Samples reloadMagOut() {
-    Samples out = silence(0.30f, effectsRate);
-    mixInto(out, metalClick(0.10f, 900.0f, 0.02f, 211), 0);
-    mixInto(out, metalClick(0.20f, 600.0f, 0.05f, 212, 0.006f), effectsRate / 12, 0.8f);
-    return finish(out, effectsRate);
-}
-
-Samples reloadMagIn() {
-    Samples out = silence(0.28f, effectsRate);
-    mixInto(out, metalClick(0.08f, 700.0f, 0.015f, 221, 0.004f), 0, 0.6f);
-    mixInto(out, metalClick(0.20f, 1500.0f, 0.03f, 222), effectsRate / 10, 1.0f);
-    return finish(out, effectsRate);
-}
-
-Samples reloadBolt() {
-    Samples out = silence(0.40f, effectsRate);
-    mixInto(out, metalClick(0.12f, 1200.0f, 0.02f, 231), 0);
-    // The slide: filtered scrape between the two clicks.
-    Noise noise(232);
-    LowPass scrape(3000.0f, effectsRate);
-    for (std::size_t i = effectsRate / 40; i < effectsRate / 6 && i < out.size(); ++i)
-        out[i] += scrape.process(noise.next()) * 0.35f;
-    mixInto(out, metalClick(0.20f, 1800.0f, 0.03f, 233), effectsRate / 5);
-    return finish(out, effectsRate);
-}
-
-Samples shellDrop(int variant) {
-    Samples out = silence(0.45f, effectsRate);
-    Noise jitter(240 + static_cast<std::uint32_t>(variant));
-    const float base = 3200.0f + 500.0f * static_cast<float>(variant);
-    float at = 0.0f;
-    float level = 1.0f;
-    for (int bounce = 0; bounce < 4; ++bounce) {
-        mixInto(out, metalClick(0.12f, base * jitter.range(0.95f, 1.05f), 0.03f, 250 + static_cast<std::uint32_t>(variant * 8 + bounce)),
-                static_cast<std::size_t>(at * effectsRate), level);
-        at += jitter.range(0.07f, 0.11f) * level;
-        level *= 0.5f;
-    }
-    return finish(out, effectsRate, 0.6f);
-}
-
-// --- Footsteps ---
-
-struct StepShape {
-    float seconds;
-    float lowCut;     // high-pass, Hz
-    float highCut;    // low-pass, Hz
-    float attack;
-    float decay;
-    float toneHz;     // resonance struck by the step; 0 for none
-    float toneRing;
-    float toneLevel;
-    int grains;       // extra crunch clicks (gravel, glass, sand)
-};
-
-StepShape stepShape(std::string_view surface) {
-    if (surface == "Dirt") return {0.22f, 60.0f, 900.0f, 0.004f, 0.045f, 0.0f, 0.0f, 0.0f, 0};
-    if (surface == "Wood") return {0.25f, 80.0f, 1600.0f, 0.002f, 0.035f, 190.0f, 0.06f, 4.0f, 0};
-    if (surface == "Metal") return {0.40f, 300.0f, 6000.0f, 0.001f, 0.02f, 820.0f, 0.18f, 5.0f, 0};
-    if (surface == "Stone") return {0.18f, 150.0f, 3000.0f, 0.001f, 0.022f, 0.0f, 0.0f, 0.0f, 2};
-    if (surface == "Grass") return {0.28f, 1800.0f, 7000.0f, 0.02f, 0.07f, 0.0f, 0.0f, 0.0f, 0};
-    if (surface == "Gravel") return {0.30f, 400.0f, 5000.0f, 0.004f, 0.05f, 0.0f, 0.0f, 0.0f, 14};
-    if (surface == "Sand") return {0.30f, 200.0f, 1400.0f, 0.015f, 0.08f, 0.0f, 0.0f, 0.0f, 6};
-    if (surface == "Glass") return {0.35f, 1500.0f, 9000.0f, 0.001f, 0.03f, 3400.0f, 0.08f, 3.0f, 8};
-    if (surface == "Flesh") return {0.25f, 40.0f, 450.0f, 0.006f, 0.06f, 110.0f, 0.05f, 3.0f, 0};
-    return {0.45f, 300.0f, 3500.0f, 0.01f, 0.12f, 0.0f, 0.0f, 0.0f, 5};  // Water: a splash with bubbles
-}
-
-Samples footstep(std::string_view surface, std::uint32_t seed) {
-    StepShape shape = stepShape(surface);
-    Noise noise(seed);
-    // Each variant differs a little in colour and length, as real steps do.
-    shape.highCut *= noise.range(0.85f, 1.15f);
-    shape.decay *= noise.range(0.85f, 1.2f);
-    if (shape.toneHz > 0.0f) shape.toneHz *= noise.range(0.92f, 1.08f);
-    Samples out = silence(shape.seconds, stepRate);
-    HighPass low(shape.lowCut, stepRate);
-    LowPass high(shape.highCut, stepRate);
-    std::vector<Resonator> tone;
-    if (shape.toneHz > 0.0f) {
-        tone.emplace_back(shape.toneHz, shape.toneRing, stepRate);
-        tone.emplace_back(shape.toneHz * 2.76f, shape.toneRing * 0.5f, stepRate);
-    }
-    // A heel then a quieter toe.
-    const float toeAt = noise.range(0.03f, 0.05f);
-    Strike heel(shape.attack, shape.decay, stepRate), toe(shape.attack, shape.decay * 0.8f, stepRate, toeAt);
-    for (float& sample : out) {
-        const float env = heel.next() + 0.5f * toe.next();
-        const float x = high.process(low.process(noise.next())) * env;
-        float y = x;
-        for (Resonator& r : tone) y += r.process(x) * shape.toneLevel;
-        sample = y;
-    }
-    for (int g = 0; g < shape.grains; ++g) {
-        const auto at = static_cast<std::size_t>(noise.range(0.0f, shape.seconds * 0.5f) * stepRate);
-        Strike grain(0.0f, 20.0f / stepRate, stepRate);
-        for (std::size_t i = 0; i < 90 && at + i < out.size(); ++i) out[at + i] += noise.next() * grain.next() * 0.4f;
-    }
-    if (surface == "Water") {
-        Oscillator bubble(stepRate);
-        for (int b = 0; b < 3; ++b) {
-            const auto at = static_cast<std::size_t>(noise.range(0.05f, 0.25f) * stepRate);
-            const float hz = noise.range(500.0f, 1100.0f);
-            Strike pop(0.0f, 0.012f, stepRate);
-            for (std::size_t i = 0; i < stepRate / 25 && at + i < out.size(); ++i)
-                out[at + i] += bubble.sine(hz * (1.0f + 8.0f * timeAt(i, stepRate))) * pop.next() * 0.25f;
-        }
-    }
-    return finish(out, stepRate, 0.8f);
-}
-
-// --- Voices: a buzzing source through a moving formant ---
-
-struct VoiceShape {
-    float seconds;
-    float startHz, endHz;
-    float vibratoHz, vibratoDepth;
-    float formantHz;
-    float breath;       // noise mixed into the source
-    float attack, release;
-    std::uint32_t seed;
-};
-
-Samples voice(const VoiceShape& v) {
-    Samples out = silence(v.seconds, voiceRate);
-    Noise noise(v.seed);
-    Oscillator source(voiceRate), vibrato(voiceRate);
-    LowPass formant(v.formantHz, voiceRate), second(v.formantHz * 2.2f, voiceRate);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = timeAt(i, voiceRate);
-        const float k = t / v.seconds;
-        const float hz = (v.startHz + (v.endHz - v.startHz) * k) * (1.0f + v.vibratoDepth * vibrato.sine(v.vibratoHz));
-        const float x = source.saw(hz) * (1.0f - v.breath) + noise.next() * v.breath;
-        const float env = std::min(1.0f, t / v.attack) * std::min(1.0f, (v.seconds - t) / v.release);
-        out[i] = (formant.process(x) + 0.4f * second.process(x)) * env;
-    }
-    return finish(out, voiceRate, 0.85f);
-}
-
-Samples zombieGroan(int n) {
-    const float f = static_cast<float>(n);
-    return voice({1.4f + 0.25f * f, 95.0f + 12.0f * f, 75.0f + 8.0f * f, 5.0f + f, 0.06f, 700.0f, 0.35f, 0.25f, 0.5f,
-                  300 + static_cast<std::uint32_t>(n)});
-}
-Samples zombieAttack(int n) {
-    const float f = static_cast<float>(n);
-    return voice({0.65f + 0.1f * f, 190.0f + 20.0f * f, 150.0f, 23.0f, 0.12f, 1400.0f, 0.5f, 0.03f, 0.2f,
-                  310 + static_cast<std::uint32_t>(n)});
-}
-Samples zombieDeath(int n) {
-    const float f = static_cast<float>(n);
-    return voice({1.3f + 0.2f * f, 150.0f + 15.0f * f, 55.0f, 7.0f, 0.08f, 800.0f, 0.4f, 0.05f, 0.6f,
-                  320 + static_cast<std::uint32_t>(n)});
-}
-Samples playerPain(int n) {
-    const float f = static_cast<float>(n);
-    return voice({0.30f + 0.08f * f, 240.0f + 25.0f * f, 170.0f, 9.0f, 0.03f, 1300.0f, 0.2f, 0.015f, 0.12f,
-                  330 + static_cast<std::uint32_t>(n)});
-}
-Samples playerDeath() { return voice({1.2f, 230.0f, 90.0f, 6.0f, 0.05f, 1100.0f, 0.3f, 0.02f, 0.7f, 340}); }
-
-Samples explosion() {
-    Samples out = silence(2.2f, effectsRate);
-    Noise noise(401);
-    LowPass rumble(1200.0f, effectsRate);
-    LowPass deep(200.0f, effectsRate);
-    Oscillator boom(effectsRate);
-    Strike darken(0.0f, 0.15f, effectsRate), blastEnv(0.003f, 0.45f, effectsRate), lowEnv(0.01f, 0.8f, effectsRate),
-        sweep(0.0f, 0.08f, effectsRate), thumpEnv(0.004f, 0.35f, effectsRate), snap(0.0005f, 0.01f, effectsRate);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float closing = darken.next();
-        if (i % 64 == 0) rumble.setCutoff(200.0f + 4000.0f * closing, effectsRate);
-        const float n = noise.next();
-        const float blast = rumble.process(n) * blastEnv.next() * 1.5f;
-        const float low = deep.process(n) * lowEnv.next() * 3.0f;
-        const float thump = boom.sine(45.0f + 60.0f * sweep.next()) * thumpEnv.next();
-        out[i] = blast + low + thump + n * snap.next() * 0.5f;
-    }
-    return finish(out, effectsRate, 0.98f);
-}
-
-// --- Interface ---
-
-Samples tone(float seconds, float hz, float decay, std::uint32_t seed, float clickLevel) {
-    Samples out = silence(seconds, effectsRate);
-    Oscillator osc(effectsRate);
-    Noise noise(seed);
-    Strike ring(0.001f, decay, effectsRate), click(0.0002f, 0.0015f, effectsRate);
-    for (float& sample : out) sample = osc.sine(hz) * ring.next() + noise.next() * click.next() * clickLevel;
-    return out;
-}
-
-Samples uiClick() { return finish(tone(0.05f, 1500.0f, 0.008f, 501, 0.6f), effectsRate, 0.7f); }
-
-Samples coinCount() {
-    Samples out = silence(0.14f, effectsRate);
-    mixInto(out, tone(0.07f, 1318.5f, 0.02f, 511, 0.1f), 0);
-    mixInto(out, tone(0.09f, 1760.0f, 0.03f, 512, 0.1f), effectsRate / 25);
-    return finish(out, effectsRate, 0.6f);
-}
-
-Samples typingTick() {
-    Samples out = silence(0.03f, effectsRate);
-    Noise noise(521);
-    HighPass bright(2500.0f, effectsRate);
-    Strike tick(0.0003f, 0.004f, effectsRate);
-    for (float& sample : out) sample = bright.process(noise.next()) * tick.next();
-    return finish(out, effectsRate, 0.5f);
-}
-
-// --- Music: loops of whole bars, every note ending inside the loop so the seam is silent ---
-
-float midiHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
-
-void addNote(Samples& out, float startSeconds, float seconds, float hz, float level, bool soft) {
-    Oscillator osc(musicRate), detune(musicRate);
-    Strike pluck(0.005f, seconds * 0.35f, musicRate);
-    const auto begin = static_cast<std::size_t>(startSeconds * musicRate);
-    const auto count = static_cast<std::size_t>(seconds * musicRate);
-    for (std::size_t i = 0; i < count && begin + i < out.size(); ++i) {
-        const float t = timeAt(i, musicRate);
-        const float env = soft ? std::min(1.0f, t / 0.3f) * std::min(1.0f, (seconds - t) / 0.4f)
-                               : pluck.next() * std::min(1.0f, (seconds - t) / 0.02f);
-        const float x = soft ? 0.5f * (osc.saw(hz) + detune.saw(hz * 1.004f)) : osc.square(hz) * 0.6f;
-        out[begin + i] += x * env * level;
-    }
-}
-
-Samples musicMenu() {
-    Samples out = silence(static_cast<float>(builtinMusicLoopSeconds), musicRate);
-    // A slow minor progression, one chord every two seconds: Am, F, C, E.
-    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {52, 56, 59}};
-    for (int c = 0; c < 4; ++c) {
-        const float at = 2.0f * static_cast<float>(c);
-        for (const int note : chords[c]) addNote(out, at, 2.0f, midiHz(note), 0.18f, true);
-        addNote(out, at, 1.0f, midiHz(chords[c][0] - 12), 0.3f, false);
-        addNote(out, at + 1.0f, 1.0f, midiHz(chords[c][0] - 12), 0.22f, false);
-    }
-    LowPass warm(1800.0f, musicRate);
-    for (float& s : out) s = warm.process(s);
-    normalize(out, 0.7f);
-    return out;
-}
-
-Samples musicMission() {
-    Samples out = silence(static_cast<float>(builtinMusicLoopSeconds), musicRate);
-    // 120 beats a minute: a pulsing bass, a tense drone and ticking hats.
-    const float beat = 0.5f;
-    const int bass[4] = {45, 45, 46, 44};
-    for (int b = 0; b < 16; ++b) {
-        const float at = beat * static_cast<float>(b);
-        addNote(out, at, beat * 0.45f, midiHz(bass[b / 4] - 12), 0.45f, false);
-        addNote(out, at + beat * 0.5f, beat * 0.4f, midiHz(bass[b / 4]), 0.25f, false);
-    }
-    addNote(out, 0.0f, 4.0f, midiHz(57), 0.12f, true);
-    addNote(out, 4.0f, 4.0f, midiHz(58), 0.12f, true);
-    Noise noise(601);
-    HighPass hat(6000.0f, musicRate);
-    Strike tick(0.0f, 0.012f, musicRate);
-    const auto eighth = static_cast<std::size_t>(beat * 0.5f * musicRate);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (i % eighth == 0) tick.restart();
-        out[i] += hat.process(noise.next()) * tick.next() * 0.25f;
-    }
-    normalize(out, 0.7f);
-    fadeEdges(out, musicRate, 0.002f);
-    return out;
-}
-
-void put(AudioClipLibrary& library, std::string name, Samples samples, int rate) {
-    library.add(std::make_shared<AudioClip>(std::move(name), rate, std::move(samples)));
+std::vector<SoundRecipe>& book() {
+    static std::vector<SoundRecipe> recipes{
+        {"ui_click", PresetShape{SynthPreset::Click}},
+        {"typing_tick", PresetShape{SynthPreset::Tick}},
+    };
+    return recipes;
 }
 
 }  // namespace
 
+void addSoundRecipes(std::span<const SoundRecipe> recipes) {
+    auto& all = book();
+    for (const SoundRecipe& recipe : recipes) {
+        const auto same = std::find_if(all.begin(), all.end(), [&](const SoundRecipe& r) { return r.name == recipe.name; });
+        if (same != all.end())
+            *same = recipe;
+        else
+            all.push_back(recipe);
+    }
+}
+
+std::span<const SoundRecipe> soundRecipes() { return book(); }
+
 void addBuiltinSounds(AudioClipLibrary& library) {
-    for (const std::string_view weaponClass : builtinWeaponClasses)
-        put(library, "gunshot_" + std::string(weaponClass), gunshot(gunshotShape(weaponClass)), effectsRate);
-    put(library, "dry_fire", dryFire(), effectsRate);
-    put(library, "reload_mag_out", reloadMagOut(), effectsRate);
-    put(library, "reload_mag_in", reloadMagIn(), effectsRate);
-    put(library, "reload_bolt", reloadBolt(), effectsRate);
-    for (int n = 1; n <= 3; ++n) put(library, "shell_drop_" + std::to_string(n), shellDrop(n), effectsRate);
-
-    std::uint32_t seed = 1000;
-    for (const std::string_view surface : builtinFootstepSurfaces)
-        for (int n = 1; n <= builtinFootstepVariants; ++n)
-            put(library, "footstep_" + std::string(surface) + "_" + std::to_string(n), footstep(surface, ++seed), stepRate);
-
-    for (int n = 1; n <= 3; ++n) put(library, "zombie_groan_" + std::to_string(n), zombieGroan(n), voiceRate);
-    for (int n = 1; n <= 2; ++n) put(library, "zombie_attack_" + std::to_string(n), zombieAttack(n), voiceRate);
-    for (int n = 1; n <= 2; ++n) put(library, "zombie_death_" + std::to_string(n), zombieDeath(n), voiceRate);
-    for (int n = 1; n <= 2; ++n) put(library, "player_pain_" + std::to_string(n), playerPain(n), voiceRate);
-    put(library, "player_death", playerDeath(), voiceRate);
-    put(library, "explosion", explosion(), effectsRate);
-
-    put(library, "ui_click", uiClick(), effectsRate);
-    put(library, "coin_count", coinCount(), effectsRate);
-    put(library, "typing_tick", typingTick(), effectsRate);
-    put(library, "music_menu", musicMenu(), musicRate);
-    put(library, "music_mission", musicMission(), musicRate);
+    for (const SoundRecipe& recipe : book()) library.add(synthesiseClip(recipe.name, recipe.shape));
 }
 
 void ensureBuiltinSounds() {
-    static const bool made = (addBuiltinSounds(audioClips()), true);
-    (void)made;
+    AudioClipLibrary& clips = audioClips();
+    for (const SoundRecipe& recipe : book())
+        if (!clips.contains(recipe.name)) clips.add(synthesiseClip(recipe.name, recipe.shape));
 }
 
 }  // namespace engine

@@ -1,26 +1,28 @@
 #pragma once
-// The sounds the game ships without any sound file, synthesised at start-up from fixed seeds.
-// Names: "gunshot_<class>", "dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt",
-// "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
-// "zombie_death_<n>", "player_pain_<n>", "player_death", "explosion", "ui_click", "coin_count",
-// "typing_tick", "music_menu", "music_mission".
-#include <array>
-#include <string_view>
+// The sounds that need no sound file: a book of recipes, each a name and what to synthesise.
+// The engine's own are "ui_click" and "typing_tick"; the game adds its table at start-up.
+#include <span>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sound_synth.h"
 
 namespace engine {
 
-inline constexpr std::array<std::string_view, 5> builtinWeaponClasses{"pistol", "rifle", "shotgun", "sniper", "smg"};
-inline constexpr std::array<std::string_view, 10> builtinFootstepSurfaces{
-    "Dirt", "Wood", "Metal", "Stone", "Grass", "Gravel", "Sand", "Glass", "Flesh", "Water"};
-inline constexpr int builtinFootstepVariants = 4;
-inline constexpr double builtinMusicLoopSeconds = 8.0;
+struct SoundRecipe {
+    std::string name;
+    SoundShape shape;
+};
 
-// Makes every built-in clip into the library (replacing clips of the same names).
+// Adds recipes to the book; a recipe of a name already there replaces it.
+void addSoundRecipes(std::span<const SoundRecipe> recipes);
+// Every recipe in the book, the engine's own first.
+std::span<const SoundRecipe> soundRecipes();
+
+// Makes every recipe in the book into the library (replacing clips of the same names).
 void addBuiltinSounds(AudioClipLibrary& library);
-// Makes them into audioClips() once per process; later calls do nothing, so sound files loaded
-// afterwards keep their place.
+// Makes into audioClips() each recipe whose name it does not hold yet, so sound files loaded
+// earlier keep their place and each sound is made once per process.
 void ensureBuiltinSounds();
 
 }  // namespace engine

@@ -68,13 +68,6 @@ ContentErrors allErrors(const SceneBuild& build) {
 
 }  // namespace
 
-std::vector<SceneEntry> defaultBuildList() {
-    return {{"Start", "scenes/Start.json"},
-            {"ZombieMenu", "scenes/ZombieMenu.json"},
-            {"Mission", "scenes/Mission.json"},
-            {"DarkMission", "scenes/DarkMission.json"}};
-}
-
 SceneObject* instantiateTemplate(World& world, ContentLibrary& library, std::string_view templateName,
                                  SceneObject* parent, bool active) {
     ObjectBuilder builder(world, library);

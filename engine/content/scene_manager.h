@@ -1,24 +1,17 @@
 #pragma once
-// The build list of scenes and their loading: at once or over several frames, replacing every
-// object not kept across loads. A scene that fails to load leaves the current one in place.
+// Loading the scenes of a build list, which the game hands in: at once or over several frames,
+// replacing every object not kept across loads. A scene that fails to load leaves the current one in place.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/content/content_library.h"
+#include "engine/content/scene_entry.h"
 #include "engine/core/scene_director.h"
 #include "engine/core/world.h"
 
 namespace engine {
-
-struct SceneEntry {
-    std::string name;
-    std::string file;  // under the content root
-};
-
-// Scene 0 starts the game, 1 is the main menu, 2 and 3 the mission scenes.
-std::vector<SceneEntry> defaultBuildList();
 
 // Creates a template's objects in the world; null (and errors logged) when it cannot.
 SceneObject* instantiateTemplate(World& world, ContentLibrary& library, std::string_view templateName,
@@ -38,7 +31,7 @@ private:
 
 class SceneManager : public SceneDirector {
 public:
-    SceneManager(World& world, ContentLibrary& library, std::vector<SceneEntry> buildList = defaultBuildList());
+    SceneManager(World& world, ContentLibrary& library, std::vector<SceneEntry> buildList);
     ~SceneManager() override;
 
     bool load(int buildIndex) override;

@@ -10,6 +10,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,10 @@ void reportOnce(std::string_view receiver, std::string_view member, std::string_
 void reportOnce(const CallName& name, std::string_view what) { reportOnce(name.receiver, name.operation, what); }
 
 bool isOfType(const Component& component, std::string_view receiver) { return component.typeName() == receiver; }
+
+std::string wrongType(const Component& component) {
+    return "was resolved on a component of another type, \"" + std::string(component.typeName()) + "\"";
+}
 
 template <class Name>
 std::vector<Name>& declared() {
@@ -59,8 +64,12 @@ bool callOn(const SceneObject* object, const CallName& name, const Value& argume
 
 FieldHandle::FieldHandle(Component* component, const FieldName& name) {
     if (!component) return;
+    if (!isOfType(*component, name.receiver)) {
+        reportOnce(name.receiver, name.field, wrongType(*component));
+        return;
+    }
     const FieldInfo* info = component->type() ? component->type()->field(name.field) : nullptr;
-    if (!isOfType(*component, name.receiver) || !info || !info->readFloat) {
+    if (!info || !info->readFloat) {
         reportOnce(name.receiver, name.field, "is not a number field of \"" + std::string(component->typeName()) + "\"");
         return;
     }
@@ -87,8 +96,12 @@ bool FieldHandle::set(float value) const {
 
 OperationHandle::OperationHandle(Component* component, const CallName& name) {
     if (!component) return;
+    if (!isOfType(*component, name.receiver)) {
+        reportOnce(name, wrongType(*component));
+        return;
+    }
     const OperationInfo* info = component->type() ? component->type()->operation(name.operation) : nullptr;
-    if (!isOfType(*component, name.receiver) || !info) {
+    if (!info) {
         reportOnce(name, "is not an operation of \"" + std::string(component->typeName()) + "\"");
         return;
     }
@@ -107,5 +120,28 @@ void declareCalls(std::span<const CallName> names) { addOnce(names); }
 void declareFields(std::span<const FieldName> names) { addOnce(names); }
 std::span<const CallName> declaredCalls() { return declared<CallName>(); }
 std::span<const FieldName> declaredFields() { return declared<FieldName>(); }
+
+std::vector<UnresolvedName> unresolvedDeclaredNames() {
+    std::vector<UnresolvedName> out;
+    const auto missing = [&out](std::string_view receiver, std::string_view member, std::string problem) {
+        out.push_back({std::string(receiver), std::string(member), std::move(problem)});
+    };
+    for (const CallName& name : declaredCalls()) {
+        const ComponentType* type = types().find(name.receiver);
+        if (!type)
+            missing(name.receiver, name.operation, "no component type of that name is registered");
+        else if (!type->operation(name.operation))
+            missing(name.receiver, name.operation, "the type has no such operation");
+    }
+    for (const FieldName& name : declaredFields()) {
+        const ComponentType* type = types().find(name.receiver);
+        const FieldInfo* field = type ? type->field(name.field) : nullptr;
+        if (!type)
+            missing(name.receiver, name.field, "no component type of that name is registered");
+        else if (!field || !field->readFloat)
+            missing(name.receiver, name.field, "the type has no such number field");
+    }
+    return out;
+}
 
 }  // namespace engine

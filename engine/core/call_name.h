@@ -3,7 +3,9 @@
 // upwards, into content, or into a type not built yet). It is declared once, beside the receiver,
 // and both the receiver's type table and every caller use that one declaration, so they cannot drift.
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/value.h"
@@ -73,5 +75,16 @@ void declareCalls(std::span<const CallName> names);
 void declareFields(std::span<const FieldName> names);
 std::span<const CallName> declaredCalls();
 std::span<const FieldName> declaredFields();
+
+// A declared name that no registered type provides.
+struct UnresolvedName {
+    std::string receiver;
+    std::string member;
+    std::string problem;  // what is missing, in words
+    bool operator==(const UnresolvedName&) const = default;
+};
+
+// Every declared call and field, checked against the type registry, in the order declared.
+std::vector<UnresolvedName> unresolvedDeclaredNames();
 
 }  // namespace engine

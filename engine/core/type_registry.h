@@ -77,15 +77,29 @@ private:
     ComponentType& type_;
 };
 
+// Identifies a C++ component type without run-time type information: one address per type.
+using CppTypeKey = const void*;
+template <class T>
+inline constexpr char cppTypeTag = 0;
+template <class T>
+CppTypeKey cppTypeKey() {
+    return &cppTypeTag<T>;
+}
+
 class TypeRegistry {
 public:
     const ComponentType* find(std::string_view name) const;
-    // Adds a type; registering a name again returns the existing entry.
-    ComponentType& add(std::string name, std::function<std::unique_ptr<Component>()> create);
+    // Binds a name to one C++ type. The same binding again returns the existing entry; a name
+    // already bound to another C++ type is refused (logged, null), so two tables never merge.
+    ComponentType* add(std::string name, CppTypeKey cppType, std::function<std::unique_ptr<Component>()> create);
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> types_;
+    struct Entry {
+        CppTypeKey cppType;
+        std::unique_ptr<ComponentType> type;
+    };
+    std::map<std::string, Entry, std::less<>> types_;
 };
 
 TypeRegistry& types();
@@ -100,17 +114,23 @@ const ComponentType* typeOf() {
     return TypeOf<T>::type;
 }
 
+// The table every refused registration gets: no fields, no operations, makes nothing.
+const ComponentType& refusedType();
+
+// Registers T under `name` once. A name taken by another C++ type is refused with a logged error:
+// T stays unregistered (its components have no table) and the refused table is returned.
 template <class T>
     requires std::is_base_of_v<Component, T>
 const ComponentType& registerType(std::string name) {
     if (TypeOf<T>::type) return *TypeOf<T>::type;
-    ComponentType& type = types().add(std::move(name), [] { return std::make_unique<T>(); });
-    TypeOf<T>::type = &type;
+    ComponentType* type = types().add(std::move(name), cppTypeKey<T>(), [] { return std::make_unique<T>(); });
+    if (!type) return refusedType();
+    TypeOf<T>::type = type;
     if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
-        TypeBuilder<T> builder(type);
+        TypeBuilder<T> builder(*type);
         T::describe(builder);
     }
-    return type;
+    return *type;
 }
 
 template <class T>

@@ -349,6 +349,18 @@ void World::removeSystem(WorldSystem& system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), &system), systems_.end());
 }
 
+void World::addService(ServiceKey key, void* service) { services_.push_back({key, service}); }
+
+void World::removeService(ServiceKey key, const void* service) {
+    std::erase_if(services_, [&](const Service& s) { return s.key == key && s.service == service; });
+}
+
+void* World::findService(ServiceKey key) const {
+    for (auto it = services_.rbegin(); it != services_.rend(); ++it)
+        if (it->key == key) return it->service;
+    return nullptr;
+}
+
 void World::notifyFocus(bool focused) {
     mergePending();
     for (std::size_t i = 0; i < live_.size(); ++i)

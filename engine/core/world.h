@@ -86,6 +86,21 @@ public:
 
     void addSystem(WorldSystem& system);
     void removeSystem(WorldSystem& system);
+
+    // The services this world holds, one lookup by type. A service adds itself when it is made
+    // and removes itself when it goes; a second one of a type stands in for the first until it goes.
+    template <class T>
+    void addService(T& service) {
+        addService(serviceKey<T>(), &service);
+    }
+    template <class T>
+    void removeService(T& service) {
+        removeService(serviceKey<T>(), &service);
+    }
+    template <class T>
+    T* service() const {
+        return static_cast<T*>(findService(serviceKey<T>()));
+    }
     void setSceneDirector(SceneDirector* director) { director_ = director; }
     void setTemplateFactory(TemplateFactory* factory) { templates_ = factory; }
     // An instance of a content template, or null (nothing set up to make it, or it cannot be made).
@@ -103,6 +118,16 @@ public:
     void componentAttached(Component& component);
 
 private:
+    using ServiceKey = const void*;
+    template <class T>
+    static ServiceKey serviceKey() {
+        static constexpr char key = 0;
+        return &key;
+    }
+    void addService(ServiceKey key, void* service);
+    void removeService(ServiceKey key, const void* service);
+    void* findService(ServiceKey key) const;
+
     static bool hookOrder(const Component* a, const Component* b);
     // The first live object, depth-first in hierarchy order, that `match` accepts; inactive
     // objects and what is under them are skipped when activeOnly.
@@ -133,6 +158,11 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<WorldSystem*> systems_;
+    struct Service {
+        ServiceKey key;
+        void* service;
+    };
+    std::vector<Service> services_;  // latest last
     SceneDirector* director_ = nullptr;
     TemplateFactory* templates_ = nullptr;
     std::uint64_t nextOrder_ = 1;

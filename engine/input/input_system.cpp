@@ -12,11 +12,6 @@ namespace engine {
 
 namespace {
 
-std::vector<std::pair<const World*, InputSystem*>>& systemsByWorld() {
-    static std::vector<std::pair<const World*, InputSystem*>> systems;
-    return systems;
-}
-
 template <class... Fs>
 struct Overloaded : Fs... {
     using Fs::operator()...;
@@ -36,24 +31,16 @@ InputSystem::InputSystem(World& world, const InputFrame& frame, const InputBindi
       script_(rig_, keyboardMouse_) {
     rig_.followClock(&world.clock());
     if (of(world)) logWarning("input: a second input system replaces the first for this world");
-    systemsByWorld().emplace_back(&world, this);
+    world_.addService(*this);
     world_.addSystem(*this);
 }
 
 InputSystem::~InputSystem() {
     world_.removeSystem(*this);
-    auto& systems = systemsByWorld();
-    systems.erase(std::remove(systems.begin(), systems.end(), std::make_pair(static_cast<const World*>(&world_), this)),
-                  systems.end());
+    world_.removeService(*this);
 }
 
-InputSystem* InputSystem::of(const World& world) {
-    auto& systems = systemsByWorld();
-    // The latest one joined wins.
-    for (auto it = systems.rbegin(); it != systems.rend(); ++it)
-        if (it->first == &world) return it->second;
-    return nullptr;
-}
+InputSystem* InputSystem::of(const World& world) { return world.service<InputSystem>(); }
 
 const InputRig& InputSystem::rigOf(const World& world) {
     if (const InputSystem* s = of(world)) return s->rig();

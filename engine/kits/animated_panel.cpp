@@ -4,24 +4,10 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
+#include "engine/tween/easing.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
-namespace {
-
-float easeOutCubic(float t) {
-    const float u = 1 - t;
-    return 1 - u * u * u;
-}
-
-// Grows past full size and settles back.
-float easeOutBack(float t) {
-    constexpr float c1 = 1.70158f, c3 = c1 + 1;
-    const float u = t - 1;
-    return 1 + c3 * u * u * u + c1 * u * u;
-}
-
-}  // namespace
 
 void AnimatedPanel::onCreate() {
     if (const RectTransform* rt = object().getComponent<RectTransform>()) restPosition_ = rt->anchoredPosition;
@@ -37,7 +23,7 @@ void AnimatedPanel::moveIn() {
     t_ = phase_ == Phase::MovingOut ? 1 - t_ : 0;
     phase_ = Phase::MovingIn;
     object().setActive(true);
-    place(easeOutCubic(t_));
+    place(ease(Ease::OutCubic, t_));
     if (duration <= 0) {
         phase_ = Phase::Rest;
         place(1);
@@ -80,17 +66,17 @@ void AnimatedPanel::onUpdate() {
     const float dt = world().clock().unscaledDeltaTime();
     if (popping_) {
         popT_ = std::min(1.0f, popT_ + dt / popDuration);
-        const float s = easeOutBack(popT_);
+        const float s = ease(Ease::OutBack, popT_);  // grows past full size and settles back
         if (RectTransform* rt = object().getComponent<RectTransform>()) rt->scale = {s, s};
         popping_ = popT_ < 1;
     }
     if (phase_ == Phase::Rest) return;
     t_ = std::min(1.0f, t_ + dt / duration);
     if (phase_ == Phase::MovingIn) {
-        place(easeOutCubic(t_));
+        place(ease(Ease::OutCubic, t_));
         if (t_ >= 1) phase_ = Phase::Rest;
     } else {
-        place(1 - t_ * t_ * t_);
+        place(1 - ease(Ease::InCubic, t_));
         if (t_ >= 1) finishOut();
     }
 }

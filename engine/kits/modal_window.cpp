@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/tween/easing.h"
 #include "engine/ui/ui_image.h"
 
 namespace engine {
@@ -20,19 +21,13 @@ ModalWindow* windowNamed(World& world, std::string_view name) {
     return w;
 }
 
-float easeOutBack(float t) {
-    constexpr float c1 = 1.70158f, c3 = c1 + 1;
-    const float u = t - 1;
-    return 1 + c3 * u * u * u + c1 * u * u;
-}
-
 }  // namespace
 
 void ModalWindow::windowIn() {
     object().setActive(true);
     popT_ = popDuration > 0 ? 0 : 1;
     if (RectTransform* rt = object().getComponent<RectTransform>()) {
-        const float s = easeOutBack(popT_);
+        const float s = ease(Ease::OutBack, popT_);
         rt->scale = {s, s};
     }
 }
@@ -57,7 +52,7 @@ void ModalWindow::draw(DrawList2D& list, const UiDrawContext& ctx) const {
 void ModalWindow::updateWidget(float dt) {
     if (popT_ >= 1) return;
     popT_ = std::min(1.0f, popT_ + dt / popDuration);
-    const float s = easeOutBack(popT_);
+    const float s = ease(Ease::OutBack, popT_);
     if (RectTransform* rt = object().getComponent<RectTransform>()) rt->scale = {s, s};
 }
 

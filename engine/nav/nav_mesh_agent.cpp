@@ -15,25 +15,25 @@ float atLeast(float value, float floor) { return std::isfinite(value) ? std::max
 
 }  // namespace
 
-void NavMeshAgent::describe(TypeBuilder<NavMeshAgent>& type) {
-    type.field("speed", &NavMeshAgent::speed)
-        .field("acceleration", &NavMeshAgent::acceleration)
-        .field("angularSpeed", &NavMeshAgent::angularSpeed)
-        .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
-        .field("radius", &NavMeshAgent::radius)
-        .field("height", &NavMeshAgent::height)
-        .field("updateRotation", &NavMeshAgent::updateRotation)
-        .operation("Stop", &NavMeshAgent::stop)
-        .operation("Resume", &NavMeshAgent::resume)
-        .operation("ResetPath", &NavMeshAgent::resetPath);
+void NavAgent::describe(TypeBuilder<NavAgent>& type) {
+    type.field("speed", &NavAgent::speed)
+        .field("acceleration", &NavAgent::acceleration)
+        .field("angularSpeed", &NavAgent::angularSpeed)
+        .field("stoppingDistance", &NavAgent::stoppingDistance)
+        .field("radius", &NavAgent::radius)
+        .field("height", &NavAgent::height)
+        .field("updateRotation", &NavAgent::updateRotation)
+        .operation("Stop", &NavAgent::stop)
+        .operation("Resume", &NavAgent::resume)
+        .operation("ResetPath", &NavAgent::resetPath);
 }
 
-NavAgentParams NavMeshAgent::crowdParams() const {
+NavAgentParams NavAgent::crowdParams() const {
     return {atLeast(radius, 0.01f), atLeast(height, 0.01f), stopped_ ? 0.0f : atLeast(speed, 0.0f),
             atLeast(acceleration, 0.0f), true};
 }
 
-bool NavMeshAgent::setDestination(Vec3 target) {
+bool NavAgent::setDestination(Vec3 target) {
     if (!placed() || !system_->crowd()->onMesh(slot_)) return false;
     Vec3 snapped;
     if (!system_->crowd()->requestTarget(slot_, target, NavMesh::defaultQueryExtents, snapped)) return false;
@@ -43,43 +43,43 @@ bool NavMeshAgent::setDestination(Vec3 target) {
     return true;
 }
 
-void NavMeshAgent::resetPath() {
+void NavAgent::resetPath() {
     if (placed()) system_->crowd()->resetTarget(slot_);
     forgetPath();
 }
 
-bool NavMeshAgent::warp(Vec3 position) {
+bool NavAgent::warp(Vec3 position) {
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return false;
     if (system_) return system_->warp(*this, position);
     transform().setPosition(position);
     return false;
 }
 
-bool NavMeshAgent::isOnNavMesh() const { return placed() && system_->crowd()->onMesh(slot_); }
+bool NavAgent::isOnNavMesh() const { return placed() && system_->crowd()->onMesh(slot_); }
 
-bool NavMeshAgent::isOnOffMeshLink() const { return placed() && system_->crowd()->onOffMeshLink(slot_); }
+bool NavAgent::isOnOffMeshLink() const { return placed() && system_->crowd()->onOffMeshLink(slot_); }
 
-bool NavMeshAgent::hasPath() const {
+bool NavAgent::hasPath() const {
     return placed() && moving_ && system_->crowd()->targetState(slot_) == NavTargetState::Valid;
 }
 
-bool NavMeshAgent::pathPending() const {
+bool NavAgent::pathPending() const {
     return placed() && moving_ && system_->crowd()->targetState(slot_) == NavTargetState::Pending;
 }
 
-float NavMeshAgent::remainingDistance() const { return hasPath() ? system_->crowd()->remainingDistance(slot_) : 0.0f; }
+float NavAgent::remainingDistance() const { return hasPath() ? system_->crowd()->remainingDistance(slot_) : 0.0f; }
 
-Vec3 NavMeshAgent::velocity() const { return placed() ? system_->crowd()->velocity(slot_) : Vec3{}; }
+Vec3 NavAgent::velocity() const { return placed() ? system_->crowd()->velocity(slot_) : Vec3{}; }
 
-void NavMeshAgent::onEnable() {
+void NavAgent::onEnable() {
     if (NavSystem* system = NavSystem::of(world())) system->attach(*this);
 }
 
-void NavMeshAgent::onDisable() {
+void NavAgent::onDisable() {
     if (system_) system_->detach(*this);
 }
 
-void NavMeshAgent::onDestroy() {
+void NavAgent::onDestroy() {
     if (system_) system_->detach(*this);
 }
 

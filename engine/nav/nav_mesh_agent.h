@@ -11,7 +11,7 @@ namespace engine {
 
 class NavSystem;
 
-class NavMeshAgent : public Component {
+class NavAgent : public Component {
 public:
     float speed = 3.5f;             // metres per second
     float acceleration = 8.0f;      // metres per second squared
@@ -21,7 +21,7 @@ public:
     float height = 2.0f;
     bool updateRotation = true;     // turn the object toward its velocity
 
-    static void describe(TypeBuilder<NavMeshAgent>& type);
+    static void describe(TypeBuilder<NavAgent>& type);
 
     // Asks for a path to the mesh point nearest target. False when the agent is not on the mesh
     // or target is nowhere near it. The path is found over the next frames (pathPending).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -18,11 +20,6 @@ constexpr float arrivalTolerance = 0.05f;
 // An agent that has arrived walks back once pushed this much further off its spot.
 constexpr float holdSlack = 0.3f;
 
-std::vector<std::pair<const World*, NavSystem*>>& systems() {
-    static std::vector<std::pair<const World*, NavSystem*>> all;
-    return all;
-}
-
 NavAgentParams obstacleParams(float radius, float height) { return {radius, height, 0.0f, 0.0f, false}; }
 
 }  // namespace
@@ -31,17 +28,17 @@ NavSystem::NavSystem(World& world, NavCrowdSettings settings) : world_(world), s
     settings_.initialCapacity = std::max(settings_.initialCapacity, 1);
     if (!(settings_.maxAgentRadius > 0.0f)) settings_.maxAgentRadius = 1.0f;
     if (of(world)) logWarning("navigation: a second navigation system replaces the first for this world");
-    systems().emplace_back(&world, this);
+    world_.addService(*this);
     world_.addSystem(*this);
     // Agents enabled before the system existed join now.
     for (NavMeshObstacle* o : world_.findComponents<NavMeshObstacle>())
         if (o->isActiveAndEnabled()) attach(*o);
-    for (NavMeshAgent* a : world_.findComponents<NavMeshAgent>())
+    for (NavAgent* a : world_.findComponents<NavAgent>())
         if (a->isActiveAndEnabled()) attach(*a);
 }
 
 NavSystem::~NavSystem() {
-    for (NavMeshAgent* a : agents_) {
+    for (NavAgent* a : agents_) {
         a->system_ = nullptr;
         a->slot_ = -1;
         a->forgetPath();
@@ -51,16 +48,10 @@ NavSystem::~NavSystem() {
         o->slots_.clear();
     }
     world_.removeSystem(*this);
-    auto& all = systems();
-    all.erase(std::remove(all.begin(), all.end(), std::pair<const World*, NavSystem*>{&world_, this}), all.end());
+    world_.removeService(*this);
 }
 
-NavSystem* NavSystem::of(const World& world) {
-    const auto& all = systems();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->first == &world) return it->second;
-    return nullptr;
-}
+NavSystem* NavSystem::of(const World& world) { return world.service<NavSystem>(); }
 
 int NavSystem::crowdCapacity() const { return crowd_ ? crowd_->capacity() : 0; }
 
@@ -73,10 +64,10 @@ void NavSystem::setNavMesh(std::shared_ptr<const NavMesh> mesh) {
 
 void NavSystem::rebuildCrowd(int capacity) {
     crowd_.reset();
-    for (NavMeshAgent* a : agents_) a->slot_ = -1;
+    for (NavAgent* a : agents_) a->slot_ = -1;
     for (NavMeshObstacle* o : obstacles_) o->slots_.clear();
     if (!mesh_) {
-        for (NavMeshAgent* a : agents_) a->forgetPath();
+        for (NavAgent* a : agents_) a->forgetPath();
         return;
     }
     std::size_t needed = agents_.size();
@@ -84,7 +75,7 @@ void NavSystem::rebuildCrowd(int capacity) {
     while (static_cast<std::size_t>(capacity) < needed) capacity *= 2;
     crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity, settings_.maxAgentRadius);
     for (NavMeshObstacle* o : obstacles_) place(*o);
-    for (NavMeshAgent* a : agents_) {
+    for (NavAgent* a : agents_) {
         place(*a);
         Vec3 snapped;
         if ((a->moving_ || a->holding_) &&
@@ -93,7 +84,7 @@ void NavSystem::rebuildCrowd(int capacity) {
     }
 }
 
-void NavSystem::attach(NavMeshAgent& agent) {
+void NavSystem::attach(NavAgent& agent) {
     if (agent.system_ == this) return;
     agent.system_ = this;
     agent.forgetPath();
@@ -105,7 +96,7 @@ void NavSystem::attach(NavMeshAgent& agent) {
         place(agent);
 }
 
-void NavSystem::detach(NavMeshAgent& agent) {
+void NavSystem::detach(NavAgent& agent) {
     if (agent.system_ != this) return;
     if (crowd_ && agent.slot_ >= 0) crowd_->remove(agent.slot_);
     agent.slot_ = -1;
@@ -132,7 +123,7 @@ void NavSystem::detach(NavMeshObstacle& obstacle) {
     obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
 }
 
-void NavSystem::place(NavMeshAgent& agent) {
+void NavSystem::place(NavAgent& agent) {
     agent.sentParams_ = agent.crowdParams();
     agent.slot_ = crowd_->add(agent.transform().position(), agent.sentParams_);
     if (agent.slot_ < 0) {
@@ -142,7 +133,7 @@ void NavSystem::place(NavMeshAgent& agent) {
     if (crowd_->onMesh(agent.slot_)) agent.transform().setPosition(crowd_->position(agent.slot_));
 }
 
-bool NavSystem::warp(NavMeshAgent& agent, Vec3 position) {
+bool NavSystem::warp(NavAgent& agent, Vec3 position) {
     agent.transform().setPosition(position);
     agent.forgetPath();
     if (!crowd_) return false;
@@ -188,8 +179,25 @@ void NavSystem::beginFrame(World& world) { update(world.clock().deltaTime()); }
 
 void NavSystem::update(float dt) {
     if (!crowd_ || !(dt > 0.0f)) return;
+    // The crowd can fail to be rebuilt (memory runs out): agents stop, the frame goes on.
+    try {
+        moveCrowd(dt);
+    } catch (const std::exception& e) {
+        reportFailure(e.what());
+    } catch (...) {
+        reportFailure("an unknown error");
+    }
+}
+
+void NavSystem::reportFailure(std::string_view what) {
+    if (failureReported_) return;
+    failureReported_ = true;
+    logError("navigation: the crowd update failed (" + std::string(what) + "); agents may stand still");
+}
+
+void NavSystem::moveCrowd(float dt) {
     for (NavMeshObstacle* o : obstacles_) syncObstacle(*o);
-    for (NavMeshAgent* a : agents_) {
+    for (NavAgent* a : agents_) {
         if (!a->placed()) continue;
         NavAgentParams params = a->crowdParams();
         params.maxSpeed = plannedSpeed(*a, params.maxSpeed, dt);
@@ -199,10 +207,10 @@ void NavSystem::update(float dt) {
         }
     }
     crowd_->update(dt);
-    for (NavMeshAgent* a : agents_) finishAgentFrame(*a, dt);
+    for (NavAgent* a : agents_) finishAgentFrame(*a, dt);
 }
 
-float NavSystem::plannedSpeed(NavMeshAgent& agent, float speed, float dt) {
+float NavSystem::plannedSpeed(NavAgent& agent, float speed, float dt) {
     if (!(agent.moving_ || agent.holding_) || !(speed > 0.0f)) return speed;
     const bool onPath = crowd_->targetState(agent.slot_) == NavTargetState::Valid && !crowd_->onOffMeshLink(agent.slot_);
     const float stopAt = std::max(agent.stoppingDistance, 0.0f);
@@ -222,7 +230,7 @@ float NavSystem::plannedSpeed(NavMeshAgent& agent, float speed, float dt) {
     return std::min(speed, std::sqrt(2.0f * braking * left) + arrivalTolerance);
 }
 
-void NavSystem::finishAgentFrame(NavMeshAgent& agent, float dt) {
+void NavSystem::finishAgentFrame(NavAgent& agent, float dt) {
     if (!agent.placed() || !crowd_->onMesh(agent.slot_)) return;
     const int slot = agent.slot_;
     if (agent.moving_ || agent.holding_) {

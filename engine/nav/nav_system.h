@@ -2,6 +2,7 @@
 // The world's navigation: its mesh and the crowd that moves every enabled agent once per frame.
 // Create it after the world and let it go first; agents and obstacles find it through of().
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world_system.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 class World;
 class NavCrowd;
-class NavMeshAgent;
+class NavAgent;
 class NavMeshObstacle;
 
 struct NavCrowdSettings {
@@ -34,7 +35,8 @@ public:
     void setNavMesh(std::shared_ptr<const NavMesh> mesh);
     const NavMesh* navMesh() const { return mesh_.get(); }
 
-    // Moves every agent dt seconds along; the frame calls it with the frame's game time.
+    // Moves every agent dt seconds along; the frame calls it with the frame's game time. A failure
+    // inside is logged once and ends this update, never the frame.
     void update(float dt);
     void beginFrame(World& world) override;
 
@@ -43,31 +45,34 @@ public:
     int crowdCapacity() const;
 
     // Called by the components as they are enabled and disabled.
-    void attach(NavMeshAgent& agent);
-    void detach(NavMeshAgent& agent);
+    void attach(NavAgent& agent);
+    void detach(NavAgent& agent);
     void attach(NavMeshObstacle& obstacle);
     void detach(NavMeshObstacle& obstacle);
     NavCrowd* crowd() const { return crowd_.get(); }
     // Takes the agent off the crowd and sets it down again nearest position.
-    bool warp(NavMeshAgent& agent, Vec3 position);
+    bool warp(NavAgent& agent, Vec3 position);
 
 private:
+    void moveCrowd(float dt);
+    void reportFailure(std::string_view what);
     void rebuildCrowd(int capacity);
-    void place(NavMeshAgent& agent);
+    void place(NavAgent& agent);
     void place(NavMeshObstacle& obstacle);
     void unplace(NavMeshObstacle& obstacle);
     void syncObstacle(NavMeshObstacle& obstacle);
-    void finishAgentFrame(NavMeshAgent& agent, float dt);
+    void finishAgentFrame(NavAgent& agent, float dt);
     // The agent's speed, less where it must brake to halt at the end of its path, and 0 while it
     // holds the spot it arrived at.
-    float plannedSpeed(NavMeshAgent& agent, float speed, float dt);
+    float plannedSpeed(NavAgent& agent, float speed, float dt);
 
     World& world_;
     NavCrowdSettings settings_;
     std::shared_ptr<const NavMesh> mesh_;
     std::unique_ptr<NavCrowd> crowd_;
-    std::vector<NavMeshAgent*> agents_;
+    std::vector<NavAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
+    bool failureReported_ = false;
 };
 
 }  // namespace engine

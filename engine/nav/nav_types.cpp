@@ -8,7 +8,7 @@
 namespace engine {
 
 void registerNavTypes() {
-    registerType<NavMeshAgent>("NavMeshAgent");
+    registerType<NavAgent>("NavAgent");
     registerType<NavMeshObstacle>("NavMeshObstacle");
     registerType<NavMeshBaker>("NavMeshBaker");
 }

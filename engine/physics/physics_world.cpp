@@ -7,15 +7,8 @@
 
 namespace engine {
 
-namespace {
-std::vector<std::pair<const World*, PhysicsWorld*>>& registry() {
-    static std::vector<std::pair<const World*, PhysicsWorld*>> r;
-    return r;
-}
-}  // namespace
-
 PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<physics_detail::WorldImpl>(*this, world)) {
-    registry().emplace_back(&world, this);
+    world.addService(*this);
     world.addSystem(*this);
     // Components that were enabled before the service existed join now: bodies first, so
     // their colliders attach to them.
@@ -30,15 +23,10 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<physics_detail
 PhysicsWorld::~PhysicsWorld() {
     impl_->world.removeSystem(*this);
     impl_->detachAll();
-    auto& r = registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
+    impl_->world.removeService(*this);
 }
 
-PhysicsWorld* PhysicsWorld::of(const World& world) {
-    for (const auto& [w, p] : registry())
-        if (w == &world) return p;
-    return nullptr;
-}
+PhysicsWorld* PhysicsWorld::of(const World& world) { return world.service<PhysicsWorld>(); }
 
 World& PhysicsWorld::world() const { return impl_->world; }
 

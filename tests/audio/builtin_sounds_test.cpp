@@ -1,4 +1,5 @@
-// The synthesised sounds: all there, short, audible, within range and the same on every run.
+// The synthesised sounds of the engine and the game's table: all there, short, audible, within
+// range and the same on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/builtin_sounds.h"
+#include "game/state/sound_table.h"
 
 namespace engine {
 namespace {
@@ -17,24 +19,26 @@ struct Expected {
 };
 
 std::vector<Expected> expectedSounds() {
+    namespace sounds = game::sounds;
     std::vector<Expected> out;
-    for (const auto weaponClass : builtinWeaponClasses) out.push_back({"gunshot_" + std::string(weaponClass), 0.2, 1.5});
+    for (const auto& [weaponClass, shape] : sounds::gunshots) out.push_back({"gunshot_" + std::string(weaponClass), 0.2, 1.5});
     for (const char* name : {"dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt", "shell_drop_1", "shell_drop_2",
                              "shell_drop_3", "ui_click", "coin_count", "typing_tick"})
         out.push_back({name, 0.02, 0.6});
-    for (const auto surface : builtinFootstepSurfaces)
-        for (int n = 1; n <= builtinFootstepVariants; ++n)
+    for (const auto& [surface, shape] : sounds::footstepSurfaces)
+        for (int n = 1; n <= sounds::footstepVariants; ++n)
             out.push_back({"footstep_" + std::string(surface) + "_" + std::to_string(n), 0.1, 0.6});
     for (const char* name : {"zombie_groan_1", "zombie_groan_2", "zombie_groan_3", "zombie_attack_1", "zombie_attack_2",
                              "zombie_death_1", "zombie_death_2", "player_pain_1", "player_pain_2", "player_death", "explosion"})
         out.push_back({name, 0.25, 2.5});
-    out.push_back({"music_menu", builtinMusicLoopSeconds, builtinMusicLoopSeconds});
-    out.push_back({"music_mission", builtinMusicLoopSeconds, builtinMusicLoopSeconds});
+    out.push_back({"music_menu", synthLoopSeconds, synthLoopSeconds});
+    out.push_back({"music_mission", synthLoopSeconds, synthLoopSeconds});
     return out;
 }
 
 const AudioClipLibrary& made() {
     static const AudioClipLibrary library = [] {
+        addSoundRecipes(game::sounds::table());
         AudioClipLibrary l;
         addBuiltinSounds(l);
         return l;
@@ -60,11 +64,13 @@ TEST(BuiltinSounds, EveryNamedSoundIsMadeShortAudibleAndInRange) {
 }
 
 TEST(BuiltinSounds, AreTheSameOnEveryRunAndVariantsDiffer) {
+    const AudioClipLibrary& first = made();
     AudioClipLibrary again;
     addBuiltinSounds(again);
-    for (const std::string& name : made().names()) {
+    for (const std::string& name : first.names()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(again.find(name)->samples(), made().find(name)->samples());
+        ASSERT_NE(again.find(name), nullptr);
+        EXPECT_EQ(again.find(name)->samples(), first.find(name)->samples());
     }
     EXPECT_NE(made().find("footstep_Wood_1")->samples(), made().find("footstep_Wood_2")->samples());
     EXPECT_NE(made().find("footstep_Wood_1")->samples(), made().find("footstep_Metal_1")->samples());
@@ -79,11 +85,24 @@ TEST(BuiltinSounds, MusicLoopsMeetAtTheSeam) {
 }
 
 TEST(BuiltinSounds, EnsureMakesThemOnceIntoTheSharedLibrary) {
+    made();
     ensureBuiltinSounds();
     const AudioClipRef first = audioClips().find("gunshot_rifle");
     ASSERT_NE(first, nullptr);
     ensureBuiltinSounds();
     EXPECT_EQ(audioClips().find("gunshot_rifle"), first);
+}
+
+TEST(BuiltinSounds, ARecipeAddedAgainReplacesTheOneOfItsName) {
+    made();
+    const std::size_t before = soundRecipes().size();
+    const SoundRecipe blast{"player_death", PresetShape{SynthPreset::Blast}};
+    addSoundRecipes(std::span(&blast, 1));
+    EXPECT_EQ(soundRecipes().size(), before);
+    AudioClipLibrary l;
+    addBuiltinSounds(l);
+    EXPECT_EQ(l.find("player_death")->samples(), made().find("explosion")->samples());
+    addSoundRecipes(game::sounds::table());  // as the game has it
 }
 
 }  // namespace

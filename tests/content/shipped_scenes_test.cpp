@@ -6,6 +6,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
 #include "game/menus/kloading.h"
+#include "game/menus/scene_list.h"
 #include "tests/content/content_dir.h"
 
 namespace contenttest {
@@ -16,7 +17,7 @@ protected:
     void SetUp() override { registerAllTypes(); }
     engine::World world;
     engine::ContentLibrary library{shippedContent()};
-    engine::SceneManager scenes{world, library};
+    engine::SceneManager scenes{world, library, game::sceneBuildList()};
 };
 
 TEST_F(ShippedScenes, StartSceneLoadsTheMenuWithinASecond) {

@@ -17,7 +17,7 @@ class NavAgentTest : public ::testing::Test, protected NavWorld {};
 }  // namespace
 
 TEST_F(NavAgentTest, WalksRoundTheWallAndArrives) {
-    NavMeshAgent& agent = spawnAgent({-10, 0, -10});
+    NavAgent& agent = spawnAgent({-10, 0, -10});
     agent.radius = 0.4f;
     const Vec3 goal{10, 0, -10};
     ASSERT_TRUE(agent.isOnNavMesh());
@@ -62,7 +62,7 @@ TEST_F(NavAgentTest, WalksRoundTheWallAndArrives) {
 }
 
 TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
-    NavMeshAgent& agent = spawnAgent({-15, 0, 10});
+    NavAgent& agent = spawnAgent({-15, 0, 10});
     agent.stoppingDistance = 3.0f;
     const Vec3 goal{-5, 0, 10};
     ASSERT_TRUE(agent.setDestination(goal));
@@ -74,7 +74,7 @@ TEST_F(NavAgentTest, StopsAtTheStoppingDistance) {
 }
 
 TEST_F(NavAgentTest, StopKeepsThePathAndResumeWalksOn) {
-    NavMeshAgent& agent = spawnAgent({-15, 0, 10});
+    NavAgent& agent = spawnAgent({-15, 0, 10});
     agent.acceleration = 60.0f;
     const Vec3 goal{-5, 0, 10};
     ASSERT_TRUE(agent.setDestination(goal));
@@ -95,7 +95,7 @@ TEST_F(NavAgentTest, StopKeepsThePathAndResumeWalksOn) {
 }
 
 TEST_F(NavAgentTest, SpeedAndTimeScaleBoundTheWalk) {
-    NavMeshAgent& agent = spawnAgent({-15, 0, 10});
+    NavAgent& agent = spawnAgent({-15, 0, 10});
     agent.speed = 1.0f;
     ASSERT_TRUE(agent.setDestination({-5, 0, 10}));
     stepSeconds(2.0);
@@ -110,7 +110,7 @@ TEST_F(NavAgentTest, SpeedAndTimeScaleBoundTheWalk) {
 }
 
 TEST_F(NavAgentTest, WarpMovesAtOnceAndDropsThePath) {
-    NavMeshAgent& agent = spawnAgent({-15, 0, 10});
+    NavAgent& agent = spawnAgent({-15, 0, 10});
     ASSERT_TRUE(agent.setDestination({-5, 0, 10}));
     stepSeconds(0.5);
 
@@ -136,7 +136,7 @@ TEST_F(NavAgentTest, WarpMovesAtOnceAndDropsThePath) {
 }
 
 TEST_F(NavAgentTest, UnreachableDestinationEndsBesideIt) {
-    NavMeshAgent& agent = spawnAgent({navtest::blockCentre.x + 5, 0, 12});
+    NavAgent& agent = spawnAgent({navtest::blockCentre.x + 5, 0, 12});
     agent.radius = 0.4f;
     EXPECT_FALSE(agent.setDestination({navtest::blockCentre.x, 40, navtest::blockCentre.z})) << "nowhere near the mesh";
     ASSERT_TRUE(agent.setDestination({navtest::blockCentre.x, navtest::blockTop, navtest::blockCentre.z}));
@@ -149,7 +149,7 @@ TEST_F(NavAgentTest, UnreachableDestinationEndsBesideIt) {
 }
 
 TEST_F(NavAgentTest, DisableEnableAndDestroyLeaveTheCrowd) {
-    NavMeshAgent& agent = spawnAgent({-15, 0, 10});
+    NavAgent& agent = spawnAgent({-15, 0, 10});
     EXPECT_EQ(nav.agentCount(), 1u);
     ASSERT_TRUE(agent.setDestination({-5, 0, 10}));
 
@@ -183,7 +183,7 @@ TEST(NavAgentLifetime, AgentsJoinASystemOrMeshThatComesLater) {
     World world;
     SceneObject& early = world.createObject("early");
     early.transform().setPosition({-12, 0, -5});
-    auto& agent = early.addComponent<NavMeshAgent>();
+    auto& agent = early.addComponent<NavAgent>();
     EXPECT_FALSE(agent.isOnNavMesh());
     EXPECT_FALSE(agent.setDestination({-5, 0, -5}));
 
@@ -212,7 +212,7 @@ TEST(NavAgentLifetime, AgentsJoinASystemOrMeshThatComesLater) {
 
 TEST(NavAgentLifetime, ANewMeshKeepsTheDestination) {
     NavWorld w;
-    NavMeshAgent& agent = w.spawnAgent({-15, 0, 10});
+    NavAgent& agent = w.spawnAgent({-15, 0, 10});
     ASSERT_TRUE(agent.setDestination({-5, 0, 10}));
     w.stepSeconds(0.5);
     const Vec3 before = agent.transform().position();
@@ -224,7 +224,7 @@ TEST(NavAgentLifetime, ANewMeshKeepsTheDestination) {
 }
 
 TEST_F(NavAgentTest, AnArrivedAgentPushedAsideReturnsToItsSpot) {
-    NavMeshAgent& stander = spawnAgent({-15, 0, 5}, "stander");
+    NavAgent& stander = spawnAgent({-15, 0, 5}, "stander");
     const Vec3 spot{-10, 0, 5};
     ASSERT_TRUE(stander.setDestination(spot));
     stepUntil([&] { return !stander.pathPending() && !stander.hasPath(); }, 60 * 10);

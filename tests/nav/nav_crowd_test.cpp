@@ -20,12 +20,12 @@ TEST(NavCrowd, TwoHundredAgentsCrossTheGapToTheirGoals) {
     constexpr int rows = 20;
     // Goals 2 m apart leave room to walk between agents already standing on theirs.
     constexpr int goalColumns = 8;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     std::vector<Vec3> goals;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             const float z = -14.25f + 1.5f * static_cast<float>(r);
-            NavMeshAgent& a = w.spawnAgent({-17.5f + 1.5f * static_cast<float>(c), 0, z});
+            NavAgent& a = w.spawnAgent({-17.5f + 1.5f * static_cast<float>(c), 0, z});
             a.radius = 0.4f;
             a.acceleration = 20.0f;
             agents.push_back(&a);
@@ -62,17 +62,17 @@ TEST(NavCrowd, GrowsPastItsCapacityKeepingPaths) {
     World world;
     NavSystem nav(world, NavCrowdSettings{4, 1.0f});
     nav.setNavMesh(navtest::sharedTestMesh());
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     for (int i = 0; i < 10; ++i) {
         SceneObject& o = world.createObject("a" + std::to_string(i));
         o.transform().setPosition({-15.0f + 1.5f * static_cast<float>(i), 0, 10});
-        agents.push_back(&o.addComponent<NavMeshAgent>());
+        agents.push_back(&o.addComponent<NavAgent>());
         if (i < 3) {
             ASSERT_TRUE(agents.back()->setDestination({-15.0f + 1.5f * static_cast<float>(i), 0, 18}));
         }
     }
     EXPECT_GE(nav.crowdCapacity(), 10);
-    for (NavMeshAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
+    for (NavAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(agents[static_cast<std::size_t>(i)]->pathPending());
     world.run(6.0, navtest::frame);
     for (int i = 0; i < 3; ++i)

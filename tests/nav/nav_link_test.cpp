@@ -46,7 +46,7 @@ TEST(NavOffMeshLink, AgentsCrossItByThemselves) {
     nav.setNavMesh(levelWithLink(true));
     SceneObject& o = world.createObject("climber");
     o.transform().setPosition({-5, 0, 10});
-    auto& agent = o.addComponent<NavMeshAgent>();
+    auto& agent = o.addComponent<NavAgent>();
     agent.radius = 0.4f;
     ASSERT_TRUE(agent.setDestination(onBlock));
     bool sawLink = false;

@@ -28,7 +28,7 @@ protected:
 
     // Walks an agent from start to goal; returns its closest approach to `point`.
     float walkPast(Vec3 start, Vec3 goal, Vec3 point) {
-        NavMeshAgent& agent = spawnAgent(start);
+        NavAgent& agent = spawnAgent(start);
         agent.radius = 0.4f;
         EXPECT_TRUE(agent.setDestination(goal));
         float closest = 1e9f;

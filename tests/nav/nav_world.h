@@ -23,10 +23,10 @@ struct NavWorld {
         nav.setNavMesh(sharedTestMesh());
     }
 
-    engine::NavMeshAgent& spawnAgent(engine::Vec3 at, const char* name = "agent") {
+    engine::NavAgent& spawnAgent(engine::Vec3 at, const char* name = "agent") {
         engine::SceneObject& o = world.createObject(name);
         o.transform().setPosition(at);
-        auto& agent = o.addComponent<engine::NavMeshAgent>();
+        auto& agent = o.addComponent<engine::NavAgent>();
         return agent;
     }
 

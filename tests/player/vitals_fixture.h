@@ -34,6 +34,7 @@
 #include "game/player/register_player.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
+#include "game/state/sound_table.h"
 
 namespace vitalstest {
 
@@ -167,6 +168,7 @@ class VitalsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::registerAudioTypes();
+        engine::addSoundRecipes(game::sounds::table());
         engine::registerRenderTypes();
         engine::registerPhysicsTypes();
         engine::registerUiTypes();

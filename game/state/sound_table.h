@@ -1,0 +1,88 @@
+#pragma once
+// The game's built-in sounds: every name the weapons, characters, player, menus and missions play
+// without a sound file, and what the engine synthesises for it. Handed to the engine at start-up.
+// Names: "gunshot_<class>", "dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt",
+// "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
+// "zombie_death_<n>", "player_pain_<n>", "player_death", "explosion", "coin_count",
+// "music_menu", "music_mission".
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/builtin_sounds.h"
+
+namespace game::sounds {
+
+inline constexpr std::array<std::pair<std::string_view, engine::GunshotShape>, 5> gunshots{{
+    {"pistol", {0.40f, 0.006f, 4500.0f, 0.045f, 140.0f, 0.6f, 101}},
+    {"rifle", {0.60f, 0.008f, 6000.0f, 0.07f, 120.0f, 0.8f, 102}},
+    {"shotgun", {0.80f, 0.010f, 2500.0f, 0.11f, 90.0f, 1.0f, 103}},
+    {"sniper", {1.10f, 0.012f, 7000.0f, 0.09f, 80.0f, 1.0f, 104}},
+    {"smg", {0.28f, 0.004f, 5000.0f, 0.03f, 160.0f, 0.5f, 105}},
+}};
+
+// One step shape per surface tag; the seed is set per variant.
+inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 10> footstepSurfaces{{
+    {"Dirt", {0.22f, 60.0f, 900.0f, 0.004f, 0.045f, 0.0f, 0.0f, 0.0f, 0, false, 0}},
+    {"Wood", {0.25f, 80.0f, 1600.0f, 0.002f, 0.035f, 190.0f, 0.06f, 4.0f, 0, false, 0}},
+    {"Metal", {0.40f, 300.0f, 6000.0f, 0.001f, 0.02f, 820.0f, 0.18f, 5.0f, 0, false, 0}},
+    {"Stone", {0.18f, 150.0f, 3000.0f, 0.001f, 0.022f, 0.0f, 0.0f, 0.0f, 2, false, 0}},
+    {"Grass", {0.28f, 1800.0f, 7000.0f, 0.02f, 0.07f, 0.0f, 0.0f, 0.0f, 0, false, 0}},
+    {"Gravel", {0.30f, 400.0f, 5000.0f, 0.004f, 0.05f, 0.0f, 0.0f, 0.0f, 14, false, 0}},
+    {"Sand", {0.30f, 200.0f, 1400.0f, 0.015f, 0.08f, 0.0f, 0.0f, 0.0f, 6, false, 0}},
+    {"Glass", {0.35f, 1500.0f, 9000.0f, 0.001f, 0.03f, 3400.0f, 0.08f, 3.0f, 8, false, 0}},
+    {"Flesh", {0.25f, 40.0f, 450.0f, 0.006f, 0.06f, 110.0f, 0.05f, 3.0f, 0, false, 0}},
+    {"Water", {0.45f, 300.0f, 3500.0f, 0.01f, 0.12f, 0.0f, 0.0f, 0.0f, 5, true, 0}},  // a splash with bubbles
+}};
+inline constexpr int footstepVariants = 4;
+inline constexpr int shellDropVariants = 3;
+
+inline std::vector<engine::SoundRecipe> table() {
+    using engine::PresetShape;
+    using engine::SynthPreset;
+    using engine::VoiceShape;
+    std::vector<engine::SoundRecipe> out;
+    const auto add = [&out](std::string name, engine::SoundShape shape) { out.push_back({std::move(name), shape}); };
+    const auto numbered = [](std::string_view stem, int n) { return std::string(stem) + "_" + std::to_string(n); };
+
+    for (const auto& [weaponClass, shape] : gunshots) add("gunshot_" + std::string(weaponClass), shape);
+    add("dry_fire", PresetShape{SynthPreset::DryClick});
+    add("reload_mag_out", PresetShape{SynthPreset::MagazineOut});
+    add("reload_mag_in", PresetShape{SynthPreset::MagazineIn});
+    add("reload_bolt", PresetShape{SynthPreset::BoltSlide});
+    for (int n = 1; n <= shellDropVariants; ++n) add(numbered("shell_drop", n), PresetShape{SynthPreset::ShellBounce, n});
+
+    std::uint32_t seed = 1000;
+    for (const auto& [surface, shape] : footstepSurfaces)
+        for (int n = 1; n <= footstepVariants; ++n) {
+            engine::StepShape step = shape;
+            step.seed = ++seed;
+            add(numbered("footstep_" + std::string(surface), n), step);
+        }
+
+    for (int n = 1; n <= 3; ++n) {
+        const float f = static_cast<float>(n);
+        add(numbered("zombie_groan", n), VoiceShape{1.4f + 0.25f * f, 95.0f + 12.0f * f, 75.0f + 8.0f * f, 5.0f + f, 0.06f,
+                                                    700.0f, 0.35f, 0.25f, 0.5f, 300 + static_cast<std::uint32_t>(n)});
+    }
+    for (int n = 1; n <= 2; ++n) {
+        const float f = static_cast<float>(n);
+        add(numbered("zombie_attack", n), VoiceShape{0.65f + 0.1f * f, 190.0f + 20.0f * f, 150.0f, 23.0f, 0.12f, 1400.0f,
+                                                     0.5f, 0.03f, 0.2f, 310 + static_cast<std::uint32_t>(n)});
+        add(numbered("zombie_death", n), VoiceShape{1.3f + 0.2f * f, 150.0f + 15.0f * f, 55.0f, 7.0f, 0.08f, 800.0f, 0.4f,
+                                                    0.05f, 0.6f, 320 + static_cast<std::uint32_t>(n)});
+        add(numbered("player_pain", n), VoiceShape{0.30f + 0.08f * f, 240.0f + 25.0f * f, 170.0f, 9.0f, 0.03f, 1300.0f,
+                                                   0.2f, 0.015f, 0.12f, 330 + static_cast<std::uint32_t>(n)});
+    }
+    add("player_death", VoiceShape{1.2f, 230.0f, 90.0f, 6.0f, 0.05f, 1100.0f, 0.3f, 0.02f, 0.7f, 340});
+    add("explosion", PresetShape{SynthPreset::Blast});
+
+    add("coin_count", PresetShape{SynthPreset::Chime});
+    add("music_menu", PresetShape{SynthPreset::CalmLoop});
+    add("music_mission", PresetShape{SynthPreset::PulseLoop});
+    return out;
+}
+
+}  // namespace game::sounds
