@@ -206,25 +206,14 @@ void GP_manager::onUpdate() {
     // The back key answers an open pause screen as its resume button does. The press that opened
     // the screen is still held then, so a new press is needed: its down edge, not its release.
     if (isPaused && rig.getKeyDown(engine::Key::Escape)) return Resume();
-    const bool pausePressed = rig.getKeyUp(engine::Key::Escape) || rig.getButton("Pause");
 
-    if (!PlayerPref::IsGamePause && !PlayerPref::IsGameOver && pauseRequested) {
-        // The request stays pending until the screen really opens (not in the first 2 s).
-        ShowPauseScreen();
-        if (PlayerPref::IsGamePause) pauseRequested = false;
-    }
+    if (!PlayerPref::IsGamePause && !PlayerPref::IsGameOver && pauseRequested) ShowPauseScreen();
     if (PlayerPref::IsGameOver || PlayerPref::IsGamePause) return;
 
     timer += world().clock().deltaTime();
     updateClock();
 
-    if (pausePressed && !PlayerPref::IsGamePause) requestPause();
-}
-
-// A press the screen cannot answer yet (in the first 2 s) waits, as a lost focus does.
-void GP_manager::requestPause() {
-    ShowPauseScreen();
-    if (!PlayerPref::IsGamePause) pauseRequested = true;
+    if ((rig.getKeyUp(engine::Key::Escape) || rig.getButton("Pause")) && !PlayerPref::IsGamePause) ShowPauseScreen();
 }
 
 void GP_manager::updateClock() {
@@ -397,8 +386,14 @@ void GP_manager::TimeControll() {
 
 void GP_manager::ShowPauseScreen() {
     if (PlayerPref::IsGameOver) return;
-    if (world().clock().time() - startTime < 2.0) return;
     if (PlayerPref::IsGamePause) return;
+    // Too early: the request waits and the screen opens once 2 s have passed, as for a lost focus,
+    // so a press is never lost and never stops the game without a screen.
+    if (world().clock().time() - startTime < 2.0) {
+        pauseRequested = true;
+        return;
+    }
+    pauseRequested = false;
     openModalWindow(GPMain.Pause.get());
     Pause();
 }

@@ -82,7 +82,6 @@ private:
     void refreshMusic();
     void updateClock();
     void showClock(float totalSeconds);
-    void requestPause();
     void saveUnlockAtCheck();
     void withdrawUnlock();
     bool loadMission(int missionNo);
