@@ -37,7 +37,7 @@ protected:
         for (const auto key : {game::keys::TotalUnlockLevels, game::keys::TotalUnlockLevelsMedium,
                                game::keys::TotalUnlockLevelsHard})
             store.setInt(key, 1);
-        store.setInt(game::keys::Music, 1);
+        if (!store.hasKey(game::keys::Music)) store.setInt(game::keys::Music, 1);
         game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         const auto errors = runtime.scenes().loadNow(sceneIndex);
         EXPECT_TRUE(errors.empty()) << errors.front().text();
