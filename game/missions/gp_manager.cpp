@@ -246,7 +246,9 @@ void GP_manager::KillEnemy() {
     SaveTotalEnemiesKillInAllMission();
     SaveTotalEnemiesKillByWeapon();
     CheckMissionCompleteCondition();
-    engine::callOn(&object(), mission_calls::checkClearArea);
+    // Only missions with enemy areas carry one.
+    if (engine::Component* target = object().getComponent(mission_calls::checkClearArea.receiver))
+        engine::callOperation(target, mission_calls::checkClearArea);
 }
 
 void GP_manager::SaveTotalHeadShoot(const std::string& shottype) { increment(keys::totalHitArea(shottype)); }
@@ -273,7 +275,8 @@ void GP_manager::CheckMissionCompleteCondition() {
     }
     if (PlayerPref::ExtraTask_achivement < GPMissionInfo.TotalExtraItemPick) return;
     if (engine::SceneObject* manager = world().find("GP_Manager"))
-        engine::callOn(manager, mission_calls::ExtraTaskCompleteHide);
+        if (engine::Component* animation = manager->getComponent(mission_calls::ExtraTaskCompleteHide.receiver))
+            engine::callOperation(animation, mission_calls::ExtraTaskCompleteHide);
     saveUnlockAtCheck();
     invoke(mission_calls::GameCompleted.operation, 4.0f);
     engine::log("(allkill = " + std::to_string(PlayerPref::KillEnemy));
