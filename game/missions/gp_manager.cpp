@@ -318,10 +318,15 @@ void GP_manager::saveTotalTime() {
 }
 
 void GP_manager::GameCompleted() {
-    // Every kill past the target schedules another ending; the mission ends and pays once. A
-    // player who died (or ran out of time) in the completing window fails: that ending is on
-    // its way, by the death's hand-over or the time-out's call.
-    if (ended() || failing()) return;
+    // Every kill past the target schedules another ending; the mission ends and pays once.
+    if (ended()) return;
+    if (failing()) {
+        // The player died (or ran out of time) in the completing window: the mission fails. That
+        // ending is on its way (the death's hand-over comes at most 7 s after a death, the
+        // time-out's after 1 s); this call follows it in case nothing brings it.
+        invoke(mission_calls::GameOver.operation, 7.0f);
+        return;
+    }
     engine::log("GameCompleted called");
     setListenerVolume(world(), 0.0f);
     if (GPGamePause.music) GPGamePause.music->pause();

@@ -289,6 +289,26 @@ TEST_F(MissionFixture, HealthUpdatesTheBarAndTheLowHealthWarning) {
     EXPECT_EQ(PlayerPref::Health, 500);
 }
 
+// The player dies in the completing window, and here no death hand-over follows: the manager
+// still ends the mission, once, as a failure.
+TEST_F(MissionFixture, ADeathInTheCompletingWindowFailsTheMissionEvenWithoutAHandOver) {
+    store.setInt(keys::TotalUnlockLevels, 1);
+    start(10, 100, 10);
+    kill(10);
+    world.run(1.0);
+    PlayerPref::IsGameOver = true;  // as the player's death sets it
+    world.run(4.1);
+    EXPECT_EQ(mission->outcome(), game::GP_manager::Outcome::Running);
+    EXPECT_EQ(world.clock().timeScale(), 1.0f);  // not frozen without a window
+    world.run(7.0);
+    EXPECT_EQ(mission->outcome(), game::GP_manager::Outcome::Failed);
+    EXPECT_TRUE(overWindow->activeSelf());
+    EXPECT_FALSE(completeWindow->activeSelf());
+    EXPECT_EQ(log.count("GameCompleted called") + log.count("Gameover called"), 1u);
+    EXPECT_EQ(store.getInt(keys::TotalDoller), 10 * 2 + 12);
+    EXPECT_EQ(store.getInt(keys::TotalUnlockLevels), 1);
+}
+
 struct PausePath {
     const char* name;
     std::function<void(MissionFixture&)> press;  // one press, over as many frames as it takes
