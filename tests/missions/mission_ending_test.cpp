@@ -33,28 +33,27 @@ int reward(const Timing& t) { return t.outcome == Outcome::Completed ? 100 + 10 
 
 class MissionEndsOnce : public MissionScene, public ::testing::WithParamInterface<EndingCase> {
 protected:
-    // Events at times relative to the last kill, which comes 10 s into the mission after nine others.
+    // One kill a second, the last 10 s into the mission; the death and the pause at times
+    // relative to the last kill (game time passes while the pause screen is up only after it).
     void play(const Timing& t) {
         constexpr double lastKillAt = 10.0;
-        for (int i = 0; i < 9; ++i) {
-            run(1.0);
-            kill();
-        }
+        enum What { Kill, Death, PauseAndResume };
         struct Event {
             double at;
-            int what;  // 0 last kill, 1 death, 2 pause
+            What what;
         };
-        std::vector<Event> events{{lastKillAt, 0}};
-        if (t.deathAfterLastKill) events.push_back({lastKillAt + *t.deathAfterLastKill, 1});
-        if (t.pauseAfterLastKill) events.push_back({lastKillAt + *t.pauseAfterLastKill, 2});
+        std::vector<Event> events;
+        for (int second = 1; second <= 10; ++second) events.push_back({double(second), Kill});
+        if (t.deathAfterLastKill) events.push_back({lastKillAt + *t.deathAfterLastKill, Death});
+        if (t.pauseAfterLastKill) events.push_back({lastKillAt + *t.pauseAfterLastKill, PauseAndResume});
         std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
-        double now = 9.0;
+        double now = 0.0;
         for (const Event& e : events) {
             run(e.at - now);
             now = e.at;
-            if (e.what == 0) kill();
-            if (e.what == 1) die();
-            if (e.what == 2) pauseAndResume();
+            if (e.what == Kill) kill();
+            if (e.what == Death) die();
+            if (e.what == PauseAndResume) pauseAndResume();
         }
         run(lastKillAt + 12.0 - now);  // longer than any ending takes (the death's hand-over is 7 s)
     }
@@ -64,6 +63,8 @@ protected:
     void pauseAndResume() {
         runtime.world().notifyFocus(false);
         runtime.step(frame);
+        // In the first 2 s the request waits; the screen opens once they have passed.
+        for (int i = 0; i < 150 && manager->pauseRequested && !manager->isPaused; ++i) runtime.step(frame);
         runtime.world().notifyFocus(true);
         if (!manager->isPaused) return;  // refused: the mission has ended, or the player is dead
         EXPECT_TRUE(windowOpen("Pause"));
@@ -104,7 +105,7 @@ TEST_P(MissionEndsOnce, WithOneWindowOnePaymentAndTheRightUnlock) {
 
 constexpr Timing timings[] = {
     {"NoDeath", {}, {}, Outcome::Completed, 10},
-    {"DeathLongBefore", -8.0, {}, Outcome::Failed, 9},
+    {"DeathLongBefore", -8.0, {}, Outcome::Failed, 8},  // its hand-over comes before the ninth kill
     {"DeathThreeSecondsBefore", -3.0, {}, Outcome::Failed, 10},
     {"DeathTwoSecondsBefore", -2.0, {}, Outcome::Failed, 10},
     {"DeathOneSecondBefore", -1.0, {}, Outcome::Failed, 10},
@@ -112,6 +113,7 @@ constexpr Timing timings[] = {
     {"DeathOneSecondAfter", 1.0, {}, Outcome::Failed, 10},
     {"DeathJustBeforeTheWindow", 3.9, {}, Outcome::Failed, 10},
     {"DeathOnceTheWindowIsUp", 4.5, {}, Outcome::Completed, 10},
+    {"PauseInTheFirstTwoSeconds", {}, -9.5, Outcome::Completed, 10},
     {"PauseInTheCompletingWindow", {}, 1.0, Outcome::Completed, 10},
     {"PauseThenDeathInTheWindow", 2.0, 1.0, Outcome::Failed, 10},
     {"DeathThenPauseRefused", 1.0, 2.0, Outcome::Failed, 10},
