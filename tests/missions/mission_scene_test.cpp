@@ -36,9 +36,10 @@ TEST_P(BothScenes, PlayMusicThatPausesWithTheGameAndResumesWhereItWas) {
 
 TEST_P(BothScenes, LeaveTheMusicSilentWhenTheSettingIsOff) {
     runtime.store().setInt(game::keys::Music, 0);
-    game::GP_manager& m = load("Easy", GetParam());
+    const engine::AudioSource* music = load("Easy", GetParam()).GPGamePause.music.get();
+    ASSERT_NE(music, nullptr);
     run(1.0);
-    EXPECT_FALSE(m.GPGamePause.music->isPlaying());
+    EXPECT_FALSE(music->isPlaying());
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, BothScenes, ::testing::Values(2, darkMissionScene),
