@@ -4,19 +4,24 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/field_access.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_director.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/kits/modal_window.h"
 #include "engine/math/mathf.h"
 #include "engine/render/screen_effects.h"
 #include "engine/store/settings.h"
+#include "game/menus/menu_calls.h"
+#include "game/missions/mission_calls.h"
 #include "game/missions/modal_windows.h"
+#include "game/player/player_calls.h"
+#include "game/state/created_defaults.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
+#include "game/weapons/weapon_calls.h"
 
 namespace game {
 namespace {
@@ -39,6 +44,9 @@ engine::UiImage* barImage(const ObjectRef& powerbar, std::string_view child) {
     engine::SceneObject* bar = powerbar ? powerbar->findChild(child) : nullptr;
     return bar ? bar->getComponent<engine::UiImage>() : nullptr;
 }
+
+// Clamped while still a float: a huge value or NaN has no int to become.
+float displayableHealth(float health) { return std::isnan(health) ? 0.0f : std::clamp(health, 0.0f, 500.0f); }
 
 std::string twoDigits(int value) { return engine::formatNumber(value, "00"); }
 
@@ -68,10 +76,10 @@ void GP_manager::describe(engine::TypeBuilder<GP_manager>& type) {
         .operation("Health", &GP_manager::Health)
         .operation("CheckMissionCompleteCondition", &GP_manager::CheckMissionCompleteCondition)
         .operation("SaveTotalHeadShoot", &GP_manager::SaveTotalHeadShoot)
-        .operation("GameCompleted", &GP_manager::GameCompleted)
-        .operation("GameOver", &GP_manager::GameOver)
+        .operation(mission_calls::GameCompleted, &GP_manager::GameCompleted)
+        .operation(mission_calls::GameOver, &GP_manager::GameOver)
         .operation("Timeover", &GP_manager::Timeover)
-        .operation("TimeControll", &GP_manager::TimeControll)
+        .operation(mission_calls::TimeControll, &GP_manager::TimeControll)
         .operation("Pause", &GP_manager::Pause)
         .operation("ShowPauseScreen", &GP_manager::ShowPauseScreen)
         .operation("Resume", &GP_manager::Resume)
@@ -83,6 +91,7 @@ void GP_manager::describe(engine::TypeBuilder<GP_manager>& type) {
         .operation("ToggleSlowMoeffectON", &GP_manager::ToggleSlowMoeffectON)
         .operation("ToggleSlowMoeffectOFF", &GP_manager::ToggleSlowMoeffectOFF)
         .operation("Reset", &GP_manager::Reset)
+        .operation("ArmorAdsShow", &GP_manager::ArmorAdsShow)
         .operation("saveTotalTime", &GP_manager::saveTotalTime)
         .operation("Savelevelinfo", &GP_manager::Savelevelinfo)
         .operation("ratesusandlevelcompletesave", &GP_manager::ratesusandlevelcompletesave)
@@ -112,10 +121,11 @@ void GP_manager::onCreate() {
     if (store.hasKey(keys::GameplayDifficulty)) GP_Difficulty = parseDifficulty(store.getString(keys::GameplayDifficulty));
     applyDifficultyToHealth();
 
-    engine::Component* vitals = world().findComponentByType("krelplayer");
+    engine::Component* vitals = world().findComponentByType(player_calls::LateHealthUpdatefrom_GPM.receiver);
     if (!vitals) return;
-    vitals->call("LateHealthUpdatefrom_GPM");
-    if (engine::Component* effects = world().findComponentByType("WeaponEffects")) WeaponEffectsComponent = effects;
+    engine::callOperation(vitals, player_calls::LateHealthUpdatefrom_GPM);
+    if (engine::Component* effects = world().findComponentByType(weapon_calls::ExplosionEffect.receiver))
+        WeaponEffectsComponent = effects;
 
     PlayerPref::TotalDoller = store.getInt(keys::TotalDoller);
     PlayerPref::TotalMedal = store.getInt(keys::TotalMedal);
@@ -137,7 +147,15 @@ void GP_manager::onCreate() {
     setText(GPMain.TxtGarnade, twoDigits(PlayerPref::TotalGrenade));
     setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
 
+    ArmorAdsShow();
     refreshMusic();
+}
+
+// Armour worn in the last mission is gone in this one; the offer shows while none is owned.
+void GP_manager::ArmorAdsShow() {
+    PlayerPref::IsPickArmor = false;
+    PlayerPref::IsStartArmor = false;
+    show(GPMain.ArmorAds, PlayerPref::TotalArmor < 1);
 }
 
 void GP_manager::applyDifficultyToHealth() {
@@ -163,8 +181,9 @@ void GP_manager::refreshMusic() {
 }
 
 void GP_manager::Health(float health) {
-    PlayerPref::Health = std::clamp(static_cast<int>(health), 0, 500);
-    const int rounded = std::clamp(engine::roundToIntHalfToEven(health), 0, 500);
+    const float shown = displayableHealth(health);
+    PlayerPref::Health = static_cast<int>(shown);
+    const int rounded = engine::roundToIntHalfToEven(shown);
     engine::UiImage* simple = barImage(GPMain.powerbar, "bar_simple");
     engine::UiImage* glow = barImage(GPMain.powerbar, "bar_glow");
     const bool low = rounded < 40;
@@ -183,17 +202,17 @@ void GP_manager::Health(float health) {
 }
 
 void GP_manager::onUpdate() {
-    if (!PlayerPref::IsGamePause && !PlayerPref::IsGameOver && pauseRequested) {
-        // The request stays pending until the screen really opens (not in the first 2 s).
-        ShowPauseScreen();
-        if (PlayerPref::IsGamePause) pauseRequested = false;
-    }
+    const engine::InputRig& rig = engine::InputSystem::rigOf(world());
+    // The back key answers an open pause screen as its resume button does. The press that opened
+    // the screen is still held then, so a new press is needed: its down edge, not its release.
+    if (isPaused && rig.getKeyDown(engine::Key::Escape)) return Resume();
+
+    if (!PlayerPref::IsGamePause && !PlayerPref::IsGameOver && pauseRequested) ShowPauseScreen();
     if (PlayerPref::IsGameOver || PlayerPref::IsGamePause) return;
 
     timer += world().clock().deltaTime();
     updateClock();
 
-    const engine::InputRig& rig = engine::InputSystem::rigOf(world());
     if ((rig.getKeyUp(engine::Key::Escape) || rig.getButton("Pause")) && !PlayerPref::IsGamePause) ShowPauseScreen();
 }
 
@@ -227,7 +246,9 @@ void GP_manager::KillEnemy() {
     SaveTotalEnemiesKillInAllMission();
     SaveTotalEnemiesKillByWeapon();
     CheckMissionCompleteCondition();
-    if (engine::Component* target = object().getComponent("Target")) target->call("checkClearArea");
+    // Only missions with enemy areas carry one.
+    if (engine::Component* target = object().getComponent(mission_calls::checkClearArea.receiver))
+        engine::callOperation(target, mission_calls::checkClearArea);
 }
 
 void GP_manager::SaveTotalHeadShoot(const std::string& shottype) { increment(keys::totalHitArea(shottype)); }
@@ -243,20 +264,40 @@ void GP_manager::saveTotalEnemiesInMission() {
 }
 
 void GP_manager::CheckMissionCompleteCondition() {
+    // A kill after the ending must not unlock a mission that failed.
+    if (ended()) return;
     if (PlayerPref::KillEnemy < PlayerPref::TotalEnemy) return;
     if (!GPMissionInfo.IsExtraItemPick) {
-        Savelevelinfo();
-        invoke("GameCompleted", 4.0f);
-        invoke("TimeControll", 5.0f);
+        saveUnlockAtCheck();
+        invoke(mission_calls::GameCompleted.operation, 4.0f);
+        invoke(mission_calls::TimeControll.operation, 5.0f);
         return;
     }
     if (PlayerPref::ExtraTask_achivement < GPMissionInfo.TotalExtraItemPick) return;
     if (engine::SceneObject* manager = world().find("GP_Manager"))
-        if (engine::Component* animation = manager->getComponent("GP_animation")) animation->call("ExtraTaskCompleteHide");
-    Savelevelinfo();
-    invoke("GameCompleted", 4.0f);
+        if (engine::Component* animation = manager->getComponent(mission_calls::ExtraTaskCompleteHide.receiver))
+            engine::callOperation(animation, mission_calls::ExtraTaskCompleteHide);
+    saveUnlockAtCheck();
+    invoke(mission_calls::GameCompleted.operation, 4.0f);
     engine::log("(allkill = " + std::to_string(PlayerPref::KillEnemy));
-    invoke("TimeControll", 5.0f);
+    invoke(mission_calls::TimeControll.operation, 5.0f);
+}
+
+// Saved as soon as the target is met, so leaving in the completing window keeps it. What the
+// key held before is kept too: a failure before the completion ending takes the unlock back.
+void GP_manager::saveUnlockAtCheck() {
+    if (!unlockBeforeCheck_) {
+        const std::string_view key = keys::unlockLevelsKey(GP_Difficulty);
+        unlockBeforeCheck_ = engine::settings().hasKey(key) ? engine::settings().getInt(key)
+                                                            : keys::createdIntDefault(key).value_or(0);
+    }
+    Savelevelinfo();
+}
+
+void GP_manager::withdrawUnlock() {
+    if (!unlockBeforeCheck_) return;
+    const std::string_view key = keys::unlockLevelsKey(GP_Difficulty);
+    if (engine::settings().getInt(key) != *unlockBeforeCheck_) engine::settings().setInt(key, *unlockBeforeCheck_);
 }
 
 void GP_manager::Savelevelinfo() {
@@ -278,7 +319,14 @@ void GP_manager::saveTotalTime() {
 
 void GP_manager::GameCompleted() {
     // Every kill past the target schedules another ending; the mission ends and pays once.
-    if (PlayerPref::IsGameOver) return;
+    if (ended()) return;
+    if (failing()) {
+        // The player died (or ran out of time) in the completing window: the mission fails. That
+        // ending is on its way (the death's hand-over comes at most 7 s after a death, the
+        // time-out's after 1 s); this call follows it in case nothing brings it.
+        invoke(mission_calls::GameOver.operation, 7.0f);
+        return;
+    }
     engine::log("GameCompleted called");
     setListenerVolume(world(), 0.0f);
     if (GPGamePause.music) GPGamePause.music->pause();
@@ -299,7 +347,7 @@ void GP_manager::GameCompleted() {
 }
 
 void GP_manager::GameOver() {
-    if (PlayerPref::IsGameOver && outcome_ != Outcome::Running) return;  // one ending per mission
+    if (ended()) return;
     engine::log("Gameover called");
     setListenerVolume(world(), 0.0f);
     if (engine::SceneObject* camera = world().find("Main Camera"))
@@ -315,9 +363,9 @@ void GP_manager::GameOver() {
     engine::SceneObject* rootCamera = dropcam && dropcam->parent() ? dropcam->parent()->parent() : nullptr;
     if (!rootCamera) {
         engine::logError("Root Cameera Expected in Drop Cams parents parent But not found");
-    } else if (engine::Component* look = rootCamera->getComponent("SmoothMouseLook")) {
-        engine::fields::set(look, "minimumY", 0.0f);
-        engine::fields::set(look, "maximumY", 45.0f);
+    } else if (engine::Component* look = rootCamera->getComponent(player_calls::minimumY.receiver)) {
+        engine::FieldHandle(look, player_calls::minimumY).set(0.0f);
+        engine::FieldHandle(look, player_calls::maximumY).set(45.0f);
     }
     setText(GPGameOver.Quest, std::to_string(PlayerPref::TotalQuest));
     const int reward = PlayerPref::KillEnemy * 2 + 12;
@@ -325,26 +373,35 @@ void GP_manager::GameOver() {
     setText(GPGameOver.Cash, "+" + std::to_string(reward));
     engine::settings().setInt(keys::TotalDoller, PlayerPref::TotalDoller);
     world().clock().setTimeScale(0.0f);
+    withdrawUnlock();
 }
 
 void GP_manager::Timeover(engine::Vec3 point) {
     // The countdown calls this every frame at 0:00; the player dies and the mission fails once.
     if (timedOut_) return;
     timedOut_ = true;
-    if (engine::SceneObject* player = world().find("FPS Player"))
-        if (engine::Component* vitals = player->getComponent("krelplayer"))
-            vitals->call("ApplyDamage", 200.0f);
+    engine::callOn(world().find("FPS Player"), player_calls::ApplyDamage, 200.0f);
     Health(0);
-    if (engine::Component* effects = WeaponEffectsComponent.get()) effects->call("ExplosionEffect", point);
-    invoke("GameOver", 1.0f);
+    engine::callOperation(WeaponEffectsComponent.get(), weapon_calls::ExplosionEffect, point);
+    invoke(mission_calls::GameOver.operation, 1.0f);
 }
 
-void GP_manager::TimeControll() { world().clock().setTimeScale(0.0f); }
+// Backs up an ending. A mission still running (its completion turned into a failure that has yet
+// to arrive) must not be frozen with no window to leave it by.
+void GP_manager::TimeControll() {
+    if (ended()) world().clock().setTimeScale(0.0f);
+}
 
 void GP_manager::ShowPauseScreen() {
     if (PlayerPref::IsGameOver) return;
-    if (world().clock().time() - startTime < 2.0) return;
     if (PlayerPref::IsGamePause) return;
+    // Too early: the request waits and the screen opens once 2 s have passed, as for a lost focus,
+    // so a press is never lost and never stops the game without a screen.
+    if (world().clock().time() - startTime < 2.0) {
+        pauseRequested = true;
+        return;
+    }
+    pauseRequested = false;
     openModalWindow(GPMain.Pause.get());
     Pause();
 }
@@ -365,6 +422,7 @@ void GP_manager::onFocus(bool focused) {
 }
 
 void GP_manager::Resume() {
+    closeModalWindow(GPMain.Pause.get());
     isPaused = false;
     show(GPMain.FPSMenu, true);
     setListenerVolume(world(), 1.0f);
@@ -380,18 +438,20 @@ engine::Sequence GP_manager::clearPauseAfterResume() {
 
 void GP_manager::Replay() {
     world().clock().setTimeScale(1.0f);
-    if (engine::Component* loading = object().getComponent("Loading"))
-        loading->call("LoadFromGame", PlayerPref::MissionNo);
-    else if (engine::SceneDirector* scenes = world().sceneDirector())
-        scenes->load(scenes->activeSceneIndex());
+    if (!loadMission(PlayerPref::MissionNo))
+        if (engine::SceneDirector* scenes = world().sceneDirector()) scenes->load(scenes->activeSceneIndex());
 }
 
 // After the last mission there is no next one: the button leads home.
 void GP_manager::NextMission() {
     if (PlayerPref::MissionNo >= lastMission) return Home();
     world().clock().setTimeScale(1.0f);
-    if (engine::Component* loading = object().getComponent("Loading"))
-        loading->call("LoadFromGame", PlayerPref::MissionNo + 1);
+    loadMission(PlayerPref::MissionNo + 1);
+}
+
+bool GP_manager::loadMission(int missionNo) {
+    engine::Component* loading = object().getComponent(menu_calls::LoadFromGame.receiver);
+    return loading && engine::callOperation(loading, menu_calls::LoadFromGame, missionNo);
 }
 
 void GP_manager::Home() {

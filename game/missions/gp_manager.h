@@ -1,12 +1,14 @@
 #pragma once
 // The one component that owns a mission: start-up state, difficulty and health, the clock or
 // countdown, kills and statistics, completion and failure, pause and leaving.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "game/missions/gp_holders.h"
 #include "game/state/difficulty.h"
+#include "game/state/player_pref.h"
 
 namespace game {
 
@@ -54,6 +56,7 @@ public:
     void ToggleSlowMoeffectON();
     void ToggleSlowMoeffectOFF();
     void Reset();
+    void ArmorAdsShow();
     void saveTotalTime();
     void Savelevelinfo();
     void ratesusandlevelcompletesave() { Savelevelinfo(); }
@@ -64,6 +67,7 @@ public:
     // How the mission stands, for summaries of headless runs.
     enum class Outcome { Running, Completed, Failed };
     Outcome outcome() const { return outcome_; }
+    bool ended() const { return outcome_ != Outcome::Running; }
 
     void onCreate() override;
     void onUpdate() override;
@@ -72,16 +76,22 @@ public:
     static void describe(engine::TypeBuilder<GP_manager>& type);
 
 private:
+    // The player has died or the time has run out, and the failure ending is still to come.
+    bool failing() const { return !ended() && (PlayerPref::IsGameOver || timedOut_); }
     void applyDifficultyToHealth();
     void refreshMusic();
     void updateClock();
     void showClock(float totalSeconds);
+    void saveUnlockAtCheck();
+    void withdrawUnlock();
+    bool loadMission(int missionNo);
     engine::Sequence clearPauseAfterResume();
 
     Outcome outcome_ = Outcome::Running;
     float timeSaved_ = 0;      // mission time already added to "Total Time Played"
     bool timedOut_ = false;    // Timeover has run for this mission
     bool musicStarted_ = false;
+    std::optional<int> unlockBeforeCheck_;  // the unlock key before the completion check raised it
 };
 
 }  // namespace game

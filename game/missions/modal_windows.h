@@ -1,5 +1,5 @@
 #pragma once
-// Opening the menu kit's modal windows from game code.
+// Opening and closing the menu kit's modal windows from game code.
 namespace engine {
 class SceneObject;
 }
@@ -8,5 +8,7 @@ namespace game {
 
 // Shows the window object and plays its "window in"; nothing happens for a missing object.
 void openModalWindow(engine::SceneObject* window);
+// Hides it ("window out"); nothing happens for a missing object.
+void closeModalWindow(engine::SceneObject* window);
 
 }  // namespace game

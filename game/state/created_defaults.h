@@ -4,6 +4,7 @@
 // (a missing "sound" rewrites all five settings). Not listed: "upgrade" + i, created 1 for each
 // owned gun, and "IsGunBuyed0" and "TutotialComplete", which every menu start sets to 1.
 #include <array>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -36,5 +37,12 @@ inline constexpr std::array createdDefaults{
     CreatedDefault{Lowquality, StoredValue{1}, Sound},
     CreatedDefault{Sensivity, StoredValue{1.0f}, Sound},
 };
+
+// The int a menu writes for `key` when it finds it missing; nothing for keys it does not create.
+constexpr std::optional<int> createdIntDefault(std::string_view key) {
+    for (const CreatedDefault& created : createdDefaults)
+        if (created.key == key && std::holds_alternative<int>(created.value)) return std::get<int>(created.value);
+    return std::nullopt;
+}
 
 }  // namespace game::keys

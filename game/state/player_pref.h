@@ -3,6 +3,8 @@
 // and a mission's components share their counters through it. Nothing here is saved by itself.
 #include <string>
 
+#include "engine/core/handle.h"
+
 namespace engine {
 class ProgressBar;
 class SceneObject;
@@ -54,10 +56,9 @@ public:
     inline static bool IsSlowMOEffect = true;
     inline static bool IsDarkLevel = false;
 
-    // Non-owning. These become weak references (null once the object is gone) when the
-    // engine's object model lands.
-    inline static engine::ProgressBar* Menu_Loading = nullptr;
-    inline static engine::SceneObject* CurrentGun = nullptr;
+    // Weak: they read as null once the widget or object is gone, as each scene load destroys them.
+    inline static engine::Ref<engine::ProgressBar> Menu_Loading;
+    inline static engine::Ref<engine::SceneObject> CurrentGun;
 
     // Also the key suffix of the per-weapon kill statistics.
     inline static std::string CurrentWeaponName = "Sniper";

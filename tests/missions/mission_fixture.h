@@ -2,8 +2,14 @@
 // A mission manager on a small heads-up display, in a world with a store kept in memory.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/kits/modal_window.h"
+#include "engine/platform/input_frame.h"
 #include "engine/store/settings.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -14,7 +20,7 @@
 namespace missiontest {
 
 class MissionFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         game::registerMissionTypes();
         game::PlayerPref::resetToStartValues();
@@ -31,8 +37,14 @@ protected:
         completeWindow = &world.createObject("Gamecompleted", hud);
         overWindow = &world.createObject("GameOver", hud);
         pauseWindow = &world.createObject("Pause", hud);
-        for (engine::SceneObject* w : {completeWindow, overWindow, pauseWindow}) w->setActive(false);
+        armorAds = &world.createObject("ArmorAds", hud);
+        for (engine::SceneObject* w : {completeWindow, overWindow, pauseWindow}) {
+            w->addComponent<engine::ModalWindow>();
+            w->setActive(false);
+        }
         engine::registerType<VitalsStandIn>("krelplayer");
+        engine::registerType<LoadingStandIn>("Loading");
+        engine::registerType<AnimationStandIn>("GP_animation");
         world.createObject("FPS Player").addComponent<VitalsStandIn>();
     }
 
@@ -45,12 +57,37 @@ protected:
         }
     };
 
+    // The scene loader of the same object: which missions it was asked to load.
+    struct LoadingStandIn : engine::Component {
+        std::vector<int> loaded;
+        void LoadFromGame(int mission) { loaded.push_back(mission); }
+        static void describe(engine::TypeBuilder<LoadingStandIn>& t) {
+            t.operation("LoadFromGame", &LoadingStandIn::LoadFromGame);
+        }
+    };
+
+    // The mission text animation, told when the extra objectives are done.
+    struct AnimationStandIn : engine::Component {
+        int hidden = 0;
+        void ExtraTaskCompleteHide() { ++hidden; }
+        static void describe(engine::TypeBuilder<AnimationStandIn>& t) {
+            t.operation("ExtraTaskCompleteHide", &AnimationStandIn::ExtraTaskCompleteHide);
+        }
+    };
+
     engine::Text& text(const std::string& name) {
         return world.createObject(name, hud).addComponent<engine::Text>();
     }
 
-    // Starts the mission: the manager joins the world with its scene values set.
-    game::GP_manager& start(int totalEnemy = 10, int prize = 100, int bounty = 10) {
+    using SceneValues = std::function<void(engine::SceneObject&, game::GP_manager&)>;
+
+    // Starts the mission: the manager joins the world with its scene values set (and any more
+    // the test gives, with components beside it).
+    game::GP_manager& start(int totalEnemy = 10, int prize = 100, int bounty = 10, const SceneValues& more = {}) {
+        if (mission) {  // one manager at a time: the last one goes
+            world.destroy(mission->object());
+            world.removeDead();
+        }
         game::PlayerPref::TotalEnemy = totalEnemy;
         auto object = world.createDetached("GP_Manager");
         auto& m = static_cast<game::GP_manager&>(
@@ -66,6 +103,8 @@ protected:
         m.GPGameCompleted.KillBounty = bounty;
         m.GPGameOver.GameOver = overWindow;
         m.GPGameOver.Cash = overCash;
+        m.GPMain.ArmorAds = armorAds;
+        if (more) more(*object, m);
         mission = &m;
         std::vector<std::unique_ptr<engine::SceneObject>> one;
         one.push_back(std::move(object));
@@ -80,14 +119,23 @@ protected:
         }
     }
 
+    void pressKey(engine::Key key, bool down) { inputFrame.events.push_back(engine::input::KeyEvent{key, down}); }
+    // One frame of input, then cleared as the platform clears it.
+    void step(double seconds = 1.0 / 60.0) {
+        world.step(seconds);
+        inputFrame.clear();
+    }
+
     engine::SettingsStore store = engine::SettingsStore::inMemory();
     engine::UseSettingsStore useStore{store};
     engine::LogCapture log;
     engine::World world;
+    engine::InputFrame inputFrame;
+    engine::InputSystem input{world, inputFrame};
     engine::SceneObject* hud = nullptr;
     engine::Text *cash = nullptr, *kills = nullptr, *time = nullptr, *completeCash = nullptr, *overCash = nullptr;
     engine::UiImage *simple = nullptr, *glow = nullptr;
-    engine::SceneObject *completeWindow = nullptr, *overWindow = nullptr, *pauseWindow = nullptr;
+    engine::SceneObject *completeWindow = nullptr, *overWindow = nullptr, *pauseWindow = nullptr, *armorAds = nullptr;
     game::GP_manager* mission = nullptr;
 };
 

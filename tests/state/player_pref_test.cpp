@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/world.h"
+#include "engine/ui/progress_bar.h"
+
 namespace {
 
 using game::PlayerPref;
@@ -17,8 +20,8 @@ struct Snapshot {
     float Sensitivity;
     bool is_apply_chang, IsGameOver, IsGamePause, IsSoundOn, IsZoom, IsPickArmor, IsStartArmor,
         isMinesTextShow, isExtraItemPick, isSkipCamera, IsSlowMOEffect, IsDarkLevel;
-    engine::ProgressBar* Menu_Loading;
-    engine::SceneObject* CurrentGun;
+    engine::Ref<engine::ProgressBar> Menu_Loading;
+    engine::Ref<engine::SceneObject> CurrentGun;
     std::string CurrentWeaponName, MissionTask;
 
     bool operator==(const Snapshot&) const = default;
@@ -68,8 +71,8 @@ void PrintTo(const Snapshot& s, std::ostream* out) {
          << " IsPickArmor=" << s.IsPickArmor << " IsStartArmor=" << s.IsStartArmor
          << " isMinesTextShow=" << s.isMinesTextShow << " isExtraItemPick=" << s.isExtraItemPick
          << " isSkipCamera=" << s.isSkipCamera << " IsSlowMOEffect=" << s.IsSlowMOEffect
-         << " IsDarkLevel=" << s.IsDarkLevel << " Menu_Loading=" << static_cast<const void*>(s.Menu_Loading)
-         << " CurrentGun=" << static_cast<const void*>(s.CurrentGun) << " CurrentWeaponName=\""
+         << " IsDarkLevel=" << s.IsDarkLevel << " Menu_Loading=" << static_cast<const void*>(s.Menu_Loading.get())
+         << " CurrentGun=" << static_cast<const void*>(s.CurrentGun.get()) << " CurrentWeaponName=\""
          << s.CurrentWeaponName << "\" MissionTask=\"" << s.MissionTask << "\"}";
 }
 
@@ -90,8 +93,9 @@ const Snapshot atApplicationStart = take();
 TEST(PlayerPref, ApplicationStartsWithTheStartValues) { EXPECT_EQ(atApplicationStart, startValues); }
 
 TEST(PlayerPref, ResetRestoresEveryField) {
-    // Stand-ins for objects that never exist here; only the addresses are compared.
-    alignas(16) static char bar, gun;
+    engine::World world;
+    engine::SceneObject& gun = world.createObject("Gun");
+    engine::ProgressBar& bar = world.createObject("Loading").addComponent<engine::ProgressBar>();
     // Every field differs from its start value, so a field the reset forgets shows up.
     const Snapshot midMission{
         .Fov = 15, .Health = 150, .MaxHealth = 150, .TotalEnemy = 40, .KillEnemy = 12, .BulletLeft = 7,
@@ -101,8 +105,7 @@ TEST(PlayerPref, ResetRestoresEveryField) {
         .Range_AutoFire = 80, .Sensitivity = 1.5f, .is_apply_chang = false, .IsGameOver = true,
         .IsGamePause = true, .IsSoundOn = false, .IsZoom = true, .IsPickArmor = true, .IsStartArmor = true,
         .isMinesTextShow = true, .isExtraItemPick = true, .isSkipCamera = true, .IsSlowMOEffect = false,
-        .IsDarkLevel = true, .Menu_Loading = reinterpret_cast<engine::ProgressBar*>(&bar),
-        .CurrentGun = reinterpret_cast<engine::SceneObject*>(&gun), .CurrentWeaponName = "AK47",
+        .IsDarkLevel = true, .Menu_Loading = &bar, .CurrentGun = &gun, .CurrentWeaponName = "AK47",
         .MissionTask = "Defuse the bomb"};
     apply(midMission);
     ASSERT_EQ(take(), midMission);
@@ -110,6 +113,23 @@ TEST(PlayerPref, ResetRestoresEveryField) {
     PlayerPref::resetToStartValues();
 
     EXPECT_EQ(take(), startValues);
+}
+
+// A widget of a scene that has been unloaded is not reached through the shared state.
+TEST(PlayerPref, WidgetReferencesReadNullOnceTheirObjectsAreGone) {
+    {
+        engine::World world;
+        engine::SceneObject& gun = world.createObject("Gun");
+        PlayerPref::CurrentGun = &gun;
+        PlayerPref::Menu_Loading = &world.createObject("Loading").addComponent<engine::ProgressBar>();
+        EXPECT_EQ(PlayerPref::CurrentGun.get(), &gun);
+        world.destroy(gun);
+        world.removeDead();
+        EXPECT_EQ(PlayerPref::CurrentGun.get(), nullptr);
+        EXPECT_NE(PlayerPref::Menu_Loading.get(), nullptr);
+    }
+    EXPECT_EQ(PlayerPref::Menu_Loading.get(), nullptr);
+    PlayerPref::resetToStartValues();
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#pragma once
+// The shipped mission scene, loaded as a run of the game loads it, with the real player rig,
+// heads-up display and level, and a store in a file of its own.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/runtime.h"
+#include "engine/core/call_name.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "game/missions/gp_manager.h"
+#include "game/player/player_calls.h"
+#include "game/state/player_pref.h"
+#include "game/state/saved_keys.h"
+
+namespace missiontest {
+
+class MissionScene : public ::testing::Test {
+protected:
+    static constexpr double frame = 1.0 / 60.0;
+    static constexpr int missionScene = 2;
+
+    MissionScene() {
+        game::PlayerPref::resetToStartValues();
+        game::GP_manager::timer = 0;
+    }
+
+    // Mission 1 on a difficulty, from a store as the menu leaves it ("" leaves the key missing).
+    game::GP_manager& load(const std::string& difficulty, int sceneIndex = missionScene) {
+        auto& store = runtime.store();
+        if (!difficulty.empty()) store.setString(game::keys::GameplayDifficulty, difficulty);
+        for (const auto key : {game::keys::TotalUnlockLevels, game::keys::TotalUnlockLevelsMedium,
+                               game::keys::TotalUnlockLevelsHard})
+            store.setInt(key, 1);
+        if (!store.hasKey(game::keys::Music)) store.setInt(game::keys::Music, 1);
+        game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
+        const auto errors = runtime.scenes().loadNow(sceneIndex);
+        EXPECT_TRUE(errors.empty()) << errors.front().text();
+        runtime.step(frame);
+        manager = runtime.world().findComponent<game::GP_manager>(true);
+        EXPECT_NE(manager, nullptr);
+        return *manager;
+    }
+
+    void run(double seconds) {
+        const auto frames = static_cast<long long>(seconds / frame + 0.5);
+        for (long long i = 0; i < frames; ++i) runtime.step(frame);
+    }
+
+    engine::SceneObject& find(const std::string& name) {
+        engine::SceneObject* object = runtime.world().find(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    }
+
+    // As an enemy's death reports it (through the scene's scripted-kill stand-in).
+    void kill() { find("GP_Manager").sendMessage("KillEnemy"); }
+    // A blow no difficulty survives.
+    void die() { engine::callOn(&find("FPS Player"), game::player_calls::ApplyDamage, 1000.0f); }
+
+    void pressKey(engine::Key key) { runtime.input().events.push_back(engine::input::KeyEvent{key, true}); }
+    void releaseKey(engine::Key key) { runtime.input().events.push_back(engine::input::KeyEvent{key, false}); }
+    // A tap of a key: down for one frame, up the next.
+    void tap(engine::Key key) {
+        pressKey(key);
+        runtime.step(frame);
+        releaseKey(key);
+        runtime.step(frame);
+    }
+
+    bool windowOpen(const std::string& name) { return find(name).activeInHierarchy(); }
+    float timeScale() { return runtime.world().clock().timeScale(); }
+
+    // One file per test and process, and none left over from an earlier run.
+    static std::filesystem::path freshStoreFile() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("zedline-mission-" + std::to_string(::getpid()) + "-" + name + ".db");
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        return file;
+    }
+
+    // Declared before the runtime, so the files go after the runtime has closed the store.
+    struct StoreFile {
+        std::filesystem::path path = freshStoreFile();
+        ~StoreFile() {
+            std::error_code ignored;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                std::filesystem::remove(path.string() + suffix, ignored);
+        }
+    } storeFile;
+    engine::LogCapture log;
+    Runtime runtime{RuntimeOptions{.contentRoot = ZED_CONTENT_DIR, .storeFile = storeFile.path}};
+    game::GP_manager* manager = nullptr;
+};
+
+}  // namespace missiontest
