@@ -327,7 +327,8 @@ const PausePath pausePaths[] = {
     {"TouchPauseButton",
      [](MissionFixture& f) {
          engine::TouchControls& touch = f.input.touchControls();
-         touch.setVisible(true);
+         touch.setShow(engine::TouchControlsShow::Always);
+         touch.canvasShown();
          const engine::TouchControl* button = touch.find("Pause");
          ASSERT_NE(button, nullptr);
          const float x = button->layout.center.x * 1280.0f, y = button->layout.center.y * 720.0f;

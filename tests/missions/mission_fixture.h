@@ -15,6 +15,7 @@
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
 #include "game/missions/register_missions.h"
+#include "game/player/player_bindings.h"
 #include "game/state/player_pref.h"
 
 namespace missiontest {
@@ -131,7 +132,7 @@ public:
     engine::LogCapture log;
     engine::World world;
     engine::InputFrame inputFrame;
-    engine::InputSystem input{world, inputFrame};
+    engine::InputSystem input{world, inputFrame, game::playerInputBindings()};
     engine::SceneObject* hud = nullptr;
     engine::Text *cash = nullptr, *kills = nullptr, *time = nullptr, *completeCash = nullptr, *overCash = nullptr;
     engine::UiImage *simple = nullptr, *glow = nullptr;
