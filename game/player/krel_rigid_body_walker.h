@@ -15,6 +15,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "game/player/walker_motion.h"
 
 namespace game {
 
@@ -149,6 +150,7 @@ public:
     float playerHeightMod = 0.0f;
     float capsuleCheckRadius = 0.5f;
     float lowpos = 0.0f;
+    float stepHeight = 0.3f;  // the highest riser the body is lifted onto
 
     // Leaning.
     bool allowLeaning = true;
@@ -254,6 +256,24 @@ private:
     static bool isPlatform(const engine::SceneObject* other);
     void crossFadeCamera(const char* clip);
     void playLandEffects();
+    struct StepInput {
+        float now, dt, hitPoints;
+        bool restarting;
+        float moveX, moveY;
+    };
+    walker::Posture posture() const;
+    StepInput readStepInput() const;
+    void placeProbes();
+    void smoothInput(const StepInput& step);
+    void trackFall(float now);
+    void land(float now);
+    void climbOrSwim(float moveY);
+    void probeGround();
+    void probeSlope();
+    void move(const StepInput& step);
+    void stepUp();
+    void keepLookWhileAlive(const StepInput& step);
+    void limitVerticalSpeed();
     void updateJumping(float now);
     void updateInput(float now, float dt, float moveX, float moveY);
     void updateSprint(float now, float dt, float moveY);
