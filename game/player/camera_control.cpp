@@ -16,6 +16,7 @@
 #include "game/player/krelplayer.h"
 #include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
+#include "game/player/vertical_bob.h"
 
 namespace game {
 
@@ -84,7 +85,10 @@ void CameraControl::onStart() {
         InputComponent = playerObj->getComponent<InputControl>();
         WorldRecenterComponent = playerObj->getComponent("WorldRecenter");
     }
-    if (object().parent()) MouseLookComponent = object().parent()->getComponent<SmoothMouseLook>();
+    if (object().parent()) {
+        MouseLookComponent = object().parent()->getComponent<SmoothMouseLook>();
+        verticalBob_ = object().parent()->getComponent<VerticalBob>();
+    }
     if (weaponObj) GunSwayComponent = weaponObj->getComponent("GunSway");
     if (FPSWalkerComponent && FPSWalkerComponent->VisibleBody)
         VisibleBodyComponent = FPSWalkerComponent->VisibleBody->getComponent("VisibleBody");
@@ -172,7 +176,7 @@ void CameraControl::updateFirstPerson(float now) {
     const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
     engine::Component* ironsights = IronsightsComponent.get();
 
-    camPos = tempLerpPos + player.right() * dampOriginX + Vec3{0.0f, dampOriginY, 0.0f};
+    camPos = tempLerpPos + player.right() * dampOriginX + Vec3{0.0f, dampOriginY + eyeHeight(), 0.0f};
 
     if (tpState) {
         if (look) {
@@ -234,6 +238,14 @@ void CameraControl::updateFirstPerson(float now) {
                      e.z - bobAngles.z * h + CameraRollAmt * dt * 75.0f - 3.0f * leanAmt * dt * returnSpeedAmt -
                          inputX * rollAmt * dt * returnSpeedAmt - side * lookRollAmt * dt * returnSpeedAmt};
     myTransform->setLocalRotation(Quat::euler(tempCamAngles));
+}
+
+// The eye above the body's centre: the posture's camera height as the vertical bob damps it (the
+// rise and fall between postures, and the walking bob), or the walker's target without a bob.
+float CameraControl::eyeHeight() const {
+    if (const VerticalBob* bob = verticalBob_.get(); bob && bob->isActiveAndEnabled()) return bob->dampOrg;
+    const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
+    return walker ? walker->midPos : 0.0f;
 }
 
 void CameraControl::updateThirdPerson(float now) {

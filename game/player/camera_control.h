@@ -18,6 +18,7 @@ class krelRigidBodyWalker;
 class SmoothMouseLook;
 class krelplayer;
 class InputControl;
+class VerticalBob;
 
 class CameraControl : public engine::Component {
 public:
@@ -115,6 +116,9 @@ private:
     void updateFirstPerson(float now);
     void updateThirdPerson(float now);
     void updateLandingDip(float now);
+    float eyeHeight() const;
+
+    engine::Ref<VerticalBob> verticalBob_;  // on the rig: the damped camera height and its bob
 };
 
 }  // namespace game

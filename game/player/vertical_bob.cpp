@@ -46,6 +46,8 @@ void VerticalBob::onStart() {
     if (FPSWalkerComponent && FPSWalkerComponent->weaponObj)
         WeaponPivotComponent = FPSWalkerComponent->weaponObj->getComponent("WeaponPivot");
     if (!WeaponPivotComponent) WeaponPivotComponent = world().findComponentByType("WeaponPivot");
+    // The view starts at the posture's height rather than rising into it from the body's centre.
+    if (FPSWalkerComponent) dampOrg = dampTo = FPSWalkerComponent->midPos;
 }
 
 void VerticalBob::onUpdate() {
@@ -91,7 +93,7 @@ void VerticalBob::onUpdate() {
         translateChangePitch = waveslice * pitchingAmount * totalAxes;
         translateChangeYaw = wavesliceRoll * yawingAmount;
         tempLocalEulerAngles = {translateChangePitch, translateChangeYaw, translateChangeRoll};
-        dampTo = midpoint + translateChange / smoothDt * 0.01f;
+        dampTo = midpoint + translateChange * kBobHeightScale;
     } else {
         const float t = static_cast<float>(clock.time());
         const engine::Component* sights = IronsightsComponent.get();

@@ -11,6 +11,10 @@ namespace game {
 class krelRigidBodyWalker;
 class CameraControl;
 
+// The bob waves' scale into a height: what dividing a wave by the frame time and taking a hundredth
+// gives at 60 frames a second, held at every frame rate so the bob is as deep at 30 Hz as at 144 Hz.
+inline constexpr float kBobHeightScale = 0.01f * 60.0f;
+
 class VerticalBob : public engine::Component {
 public:
     engine::Ref<krelRigidBodyWalker> FPSWalkerComponent;
