@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/input/input_rig.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/ui_image.h"
 #include "game/player/horizontal_bob.h"
@@ -214,6 +215,57 @@ TEST_F(CameraTest, BobWavesFollowWalkingAndStepOncePerCycle) {
     EXPECT_FLOAT_EQ(vertical.timer, 0.0f);
     EXPECT_FLOAT_EQ(horizontal.translateChange, 0.0f);
     EXPECT_FLOAT_EQ(vertical.translateChange, 0.0f);
+}
+
+struct TurnCase {
+    const char* name;
+    float saved;  // negative: never saved
+    float degreesPerPixel;
+};
+
+class MouseTurn : public CameraTest, public ::testing::WithParamInterface<TurnCase> {};
+
+// A mouse moved 100 pixels turns the view by the rate a desktop player expects, scaled by the
+// player's saved setting.
+TEST_P(MouseTurn, DegreesPerPixelFollowTheSavedSetting) {
+    const TurnCase& c = GetParam();
+    if (c.saved >= 0.0f) store.setFloat(game::keys::Sensivity, c.saved);
+    spawnPlayer();
+    controls->setEnabled(true);
+    controls->IsFlyCamActive = false;
+    look->setrotation(0.0f);
+    run(0.5);
+    const float before = look->rotationX;
+    frame.events.push_back(engine::input::MouseMoveEvent{0, 0, 100, 0});
+    world.step(kFrame);
+    frame.clear();
+    run(0.5);
+    EXPECT_NEAR((look->rotationX - before) / 100.0f, c.degreesPerPixel, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, MouseTurn,
+                         ::testing::Values(TurnCase{"NeverSaved", -1.0f, 0.1f}, TurnCase{"FirstRunValue", 1.0f, 0.1f},
+                                           TurnCase{"Slower", 0.5f, 0.05f}, TurnCase{"Faster", 2.0f, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraTest, TheLookStickTurnsAboutSixtyDegreesASecondAtFullTilt) {
+    spawnPlayer();
+    controls->setEnabled(true);
+    controls->IsFlyCamActive = false;
+    look->setrotation(0.0f);
+    run(0.5);
+    engine::InputRig& rig = input.rig();
+    const engine::AxisId stick = rig.axisId("Joystick Look X");
+    for (int i = 0; i < 60; ++i) {
+        rig.setAxis(stick, engine::InputSource::Script, 1.0f);
+        world.step(kFrame);
+    }
+    const float before = look->rotationX;
+    for (int i = 0; i < 60; ++i) {
+        rig.setAxis(stick, engine::InputSource::Script, 1.0f);
+        world.step(kFrame);
+    }
+    EXPECT_NEAR(look->rotationX - before, 60.0f, 3.0f);
 }
 
 class BobAtFrameRate : public CameraTest, public ::testing::WithParamInterface<int> {};

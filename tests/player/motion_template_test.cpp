@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
@@ -47,6 +48,32 @@ TEST_F(PlayerTemplateTest, TheRigTemplateLoadsWholeAndItsPlayerWalks) {
     const float before = vitals->hitPoints;
     lean->ApplyDamage(10.0f);
     EXPECT_FLOAT_EQ(before - vitals->hitPoints, 10.0f);
+}
+
+// Hits, pain and death are heard: the rig carries its two sources and the built-in voice clips.
+TEST_F(PlayerTemplateTest, HitsPainAndDeathAreHeard) {
+    spawnPlayer();
+    run(0.5);
+    ASSERT_TRUE(vitals->otherfx && vitals->hitmarkfx) << "an effects source and a hit-marker source";
+    EXPECT_NE(vitals->otherfx.get(), vitals->hitmarkfx.get());
+    EXPECT_FLOAT_EQ(vitals->otherfx->spatialBlend, 0.0f);
+    ASSERT_TRUE(vitals->painLittle && vitals->painBig && vitals->die && vitals->hitMarker);
+    EXPECT_FALSE(vitals->otherfx->isPlaying()) << "nothing plays on waking";
+
+    vitals->ApplyDamage(10.0f);
+    EXPECT_EQ(vitals->otherfx->clip, vitals->painLittle);
+    EXPECT_TRUE(vitals->otherfx->isPlaying());
+    run(1.0);
+    vitals->ApplyDamage(40.0f);
+    EXPECT_EQ(vitals->otherfx->clip, vitals->painBig);
+
+    vitals->UpdateHitTime();
+    run(kFrame);
+    EXPECT_TRUE(vitals->hitmarkfx->isPlaying()) << "the hit marker ticks";
+
+    vitals->ApplyDamage(1000.0f);
+    EXPECT_EQ(vitals->otherfx->clip, vitals->die);
+    EXPECT_TRUE(vitals->otherfx->isPlaying());
 }
 
 }  // namespace
