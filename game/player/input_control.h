@@ -12,6 +12,7 @@ class InputRig;
 
 namespace game {
 
+class GP_manager;
 class krelplayer;
 
 // The move stick's scaled length at which it sprints without the sprint button.
@@ -22,7 +23,7 @@ class InputControl : public engine::Component {
 public:
     // References.
     engine::Ref<krelplayer> FPSPlayerComponent;
-    engine::Ref<engine::Component> Ob_GPmanaer;
+    engine::Ref<GP_manager> Ob_GPmanaer;
     engine::Ref<engine::SceneObject> mainCamera;
 
     // Gates.

@@ -9,7 +9,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
+#include "game/missions/manager_aid_calls.h"
+#include "game/player/camera_control.h"
 #include "game/player/input_control.h"
+#include "game/player/krel_rigid_body_walker.h"
+#include "game/player/smooth_mouse_look.h"
 #include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
@@ -110,13 +114,30 @@ void krelplayer::describe(engine::TypeBuilder<krelplayer>& type) {
 float krelplayer::now() const { return static_cast<float>(world().clock().time()); }
 
 bool krelplayer::thirdPerson() const {
-    return engine::fields::flag(CameraControlComponent.get(), "thirdPersonActive");
+    const CameraControl* control = CameraControlComponent.get();
+    return control && control->thirdPersonActive;
+}
+
+float krelplayer::cameraDistance() const {
+    const CameraControl* control = CameraControlComponent.get();
+    return control ? control->zoomDistance + control->currentDistance : 0.0f;
+}
+
+void krelplayer::stopWalker() {
+    if (krelRigidBodyWalker* walk = walker()) {
+        walk->inputX = walk->inputY = 0.0f;
+        walk->cancelSprint = true;
+    }
 }
 
 GP_manager* krelplayer::manager() const { return Ob_GPmanaer.get(); }
 
-void krelplayer::callManager(std::string_view operation) const {
-    if (GP_manager* gp = manager()) gp->call(operation);
+void krelplayer::resolveManagerAids() {
+    GP_manager* gp = manager();
+    namespace aid = manager_aid_calls;
+    managerAids_ = {{gp, aid::StartArmor},    {gp, aid::Zoom_in1},        {gp, aid::Zoom_out},
+                    {gp, aid::CrossHairShow}, {gp, aid::CrossHairHide},   {gp, aid::EnableCrossHair},
+                    {gp, aid::DisbleCrossHair}};
 }
 
 void krelplayer::onCreate() {
@@ -128,6 +149,7 @@ void krelplayer::onCreate() {
         Ob_GPmanaer = managerObject ? managerObject->getComponent<GP_manager>() : nullptr;
     }
     if (GP_manager* gp = manager()) gp->Health(hitPoints);
+    resolveManagerAids();
 
     // The template root only carries the rig into the scene; the rig lives on without it.
     if (engine::SceneObject* root = object().parent(); removePrefabRoot && root) {
@@ -161,12 +183,12 @@ void krelplayer::findReferences() {
     if (mainCamera) mainCamTransform = &mainCamera->object();
     IronsightsComponent = object().getComponent("Ironsights");
     InputComponent = object().getComponent<InputControl>();
-    FPSWalkerComponent = object().getComponent("krelRigidBodyWalker");
+    FPSWalkerComponent = object().getComponent<krelRigidBodyWalker>();
     WorldRecenterComponent = object().getComponent("WorldRecenter");
     if (engine::SceneObject* cam = camera()) {
-        CameraControlComponent = cam->getComponent("CameraControl");
+        CameraControlComponent = cam->getComponent<CameraControl>();
         if (engine::SceneObject* rig = cam->parent()) {
-            MouseLookComponent = rig->getComponent("SmoothMouseLook");
+            MouseLookComponent = rig->getComponent<SmoothMouseLook>();
             MainMenuComponent = rig->getComponent("MainMenu");
         }
     }
@@ -217,11 +239,11 @@ void krelplayer::setUpHeadsUp() {
     pickupReticleColor.a = 0.5f;
     if (crosshairEnabled) {
         if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color = hitmarkerColor;
-        callManager("CrossHairShow");
+        managerAids_.CrossHairShow.call();
     } else {
         if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor.withAlpha(0.0f);
         if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color = reticleColor;
-        callManager("CrossHairHide");
+        managerAids_.CrossHairHide.call();
     }
 
     HealthText2.clear();

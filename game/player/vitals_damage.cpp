@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
+#include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
 #include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
@@ -43,7 +44,7 @@ void krelplayer::ApplyDamagePacked(const DamagePacket& packet) {
 void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isMeleeAttack) {
     if (PlayerPref::IsPickArmor) {
         if (!PlayerPref::IsStartArmor) {
-            callManager("StartArmor");
+            managerAids_.StartArmor.call();
             PlayerPref::IsStartArmor = true;
         }
         return;
@@ -88,8 +89,7 @@ bool krelplayer::tryBlock(float& damage, const engine::Transform& attacker, bool
     // The weapon's block sound is its own field, played by the weapon; the effects source is left alone.
     if (engine::SceneObject* particles = blockParticles.get(); particles && camera()) {
         const engine::Transform& cam = camera()->transform();
-        const float reach = blockParticlesPos + engine::fields::number(CameraControlComponent.get(), "zoomDistance") +
-                            engine::fields::number(CameraControlComponent.get(), "currentDistance");
+        const float reach = blockParticlesPos + cameraDistance();
         particles->transform().setPosition(cam.position() + cam.forward() * reach);
         for (engine::SceneObject* child : particles->children())
             if (engine::ParticleSystem* system = child->getComponent<engine::ParticleSystem>()) {
@@ -134,7 +134,7 @@ void krelplayer::playClip(engine::AudioSource* source, const engine::AudioClipRe
 
 void krelplayer::playPainSound(float damage) {
     const float time = now();
-    const bool underWater = engine::fields::flag(walker(), "holdingBreath");
+    const bool underWater = walker() && walker()->holdingBreath;
     const engine::AudioClipRef* clip = nullptr;
     if (underWater) {
         if (time > gotHitTimer && painDrown) clip = &painDrown;
@@ -230,10 +230,8 @@ void krelplayer::Die() {
             screen->transform().setRotation(engine::Quat::identity);
         }
     bulletTimeActive = false;
-    playClip(otherfx.get(), engine::fields::flag(walker(), "drowning") ? dieDrown : die);
-    engine::fields::set(walker(), "inputX", 0.0f);
-    engine::fields::set(walker(), "inputY", 0.0f);
-    engine::fields::setFlag(walker(), "cancelSprint", true);
+    playClip(otherfx.get(), walker() && walker()->drowning ? dieDrown : die);
+    stopWalker();
     PlayerPref::IsGameOver = true;
     createFromTemplate(world(), levelLoadFadeObj);
     if (GP_manager* gp = manager())
@@ -252,9 +250,7 @@ void krelplayer::RestartMap() {
     if (engine::SceneObject* fade = createFromTemplate(world(), levelLoadFadeObj))
         if (engine::Component* levelFade = fade->getComponent("LevelLoadFade")) levelFade->call("FadeAndLoadLevel", false);
     restarting = true;
-    engine::fields::set(walker(), "inputX", 0.0f);
-    engine::fields::set(walker(), "inputY", 0.0f);
-    engine::fields::setFlag(walker(), "cancelSprint", true);
+    stopWalker();
     engine::fields::setFlag(weapon(), "shooting", false);
 }
 
@@ -267,7 +263,7 @@ void krelplayer::updateBulletTime() {
     if (!allowBulletTime) return;
     if (InputComponent && InputComponent->bulletTimePress) {
         bulletTimeActive = !bulletTimeActive;
-        engine::fields::set(walker(), "moveSpeedMult", bulletTimeActive ? std::max(1.0f, sloMoMoveSpeed) : 1.0f);
+        if (krelRigidBodyWalker* walk = walker()) walk->moveSpeedMult = bulletTimeActive ? std::max(1.0f, sloMoMoveSpeed) : 1.0f;
     }
     const float scale = world().clock().timeScale();
     if (engine::AudioSource* fx = otherfx.get()) fx->pitch = scale;

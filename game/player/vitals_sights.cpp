@@ -10,6 +10,8 @@
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
+#include "game/player/krel_rigid_body_walker.h"
+#include "game/player/smooth_mouse_look.h"
 #include "game/player/krelplayer.h"
 #include "engine/core/field_access.h"
 #include "game/state/player_pref.h"
@@ -77,7 +79,7 @@ void krelplayer::updateSightZoom() {
     const engine::Component* gun = weapon();
     const bool allowed = zoomHold && engine::fields::flag(gun, "canZoom") && !blockState &&
                          !engine::fields::flag(IronsightsComponent.get(), "reloading") &&
-                         !engine::fields::flag(walker(), "proneMove") && !engine::fields::flag(walker(), "hideWeapon");
+                         !(walker() && (walker()->proneMove || walker()->hideWeapon));
     const float time = now();
     const float delay = zoomDelay * world().clock().timeScale();
     const bool sniper = manager() && PlayerPref::CurrentWeaponName == "Sniper";
@@ -89,14 +91,13 @@ void krelplayer::updateSightZoom() {
         if (zoomEnd - time < delay) {
             zoomed = !zoomed;
             if (sniper) {
-                GP_manager* gp = manager();
                 if (zoomed) {
-                    gp->call("Zoom_in1");
-                    gp->call("CrossHairHide");
+                    managerAids_.Zoom_in1.call();
+                    managerAids_.CrossHairHide.call();
                 } else {
-                    gp->call("Zoom_out");
+                    managerAids_.Zoom_out.call();
                 }
-                if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+                if (engine::SceneObject* cross = manager()->GPMain.crossHair1.get()) cross->setActive(false);
             }
         }
     } else if (!allowed && !zoomEndState) {
@@ -106,16 +107,16 @@ void krelplayer::updateSightZoom() {
         if (time - zoomStart > delay) zoomed = false;
     }
 
-    if (engine::fields::flag(walker(), "proneMove")) {
+    if (walker() && walker()->proneMove) {
         zoomStartState = false;
         zoomEndState = true;
         zoomed = false;
     }
     if (zoomed) {
-        callManager("DisbleCrossHair");
+        managerAids_.DisbleCrossHair.call();
         zoomBtnState = false;
     } else {
-        callManager("EnableCrossHair");
+        managerAids_.EnableCrossHair.call();
         if (!zoomBtnState) {
             zoomStopTime = time;
             zoomBtnState = true;
@@ -179,7 +180,7 @@ void krelplayer::updateCrosshairVisibility() {
     }
 
     if (!crosshairEnabled) {
-        callManager("CrossHairHide");
+        managerAids_.CrossHairHide.call();
         reticleColor.a = 0.0f;
         return;
     }
@@ -196,7 +197,7 @@ void krelplayer::updateCrosshairVisibility() {
     }
     reticleColor.a = alpha;
     if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor;
-    callManager("CrossHairShow");
+    managerAids_.CrossHairShow.call();
 }
 
 void krelplayer::UpdateReticle(bool reticleType) {
@@ -224,7 +225,7 @@ void krelplayer::onLateUpdate() {
     engine::SceneObject* cam = camera();
     const engine::Component* gun = weapon();
     const engine::Screen& screen = world().screen();
-    const bool aimRay = (engine::fields::flag(MouseLookComponent.get(), "dzAiming") || raycastCrosshair) &&
+    const bool aimRay = ((MouseLookComponent && MouseLookComponent->dzAiming) || raycastCrosshair) &&
                         !engine::fields::flag(gun, "unarmed");
     crosshairPos = {0.5f, 0.5f, 0.0f};
     if (aimRay && cam) {
@@ -265,13 +266,12 @@ void krelplayer::updateUse() {
         useState = true;
     }
 
-    engine::Component* walk = walker();
+    krelRigidBodyWalker* walk = walker();
     const engine::Component* gun = weapon();
     const bool busy = engine::fields::flag(IronsightsComponent.get(), "reloading") || engine::fields::flag(gun, "lastReload") ||
                       engine::fields::flag(PlayerWeaponsComponent.get(), "switching") ||
-                      engine::fields::flag(walk, "holdingObject") ||
-                      (engine::fields::flag(walk, "canRun") && engine::fields::number(walk, "inputY") != 0.0f) ||
-                      time <= engine::fields::number(walk, "sprintStopTime", -1.0f) + 0.4f;
+                      (walk && (walk->holdingObject || (walk->canRun && walk->inputY != 0.0f) ||
+                                time <= walk->sprintStopTime + 0.4f));
     engine::SceneObject* cam = camera();
     const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     if (busy || !cam || !physics) {
@@ -285,11 +285,10 @@ void krelplayer::updateUse() {
     const bool third = thirdPerson();
     const engine::Vec3 along = view.forward();
     const engine::Vec3 from =
-        third ? view.position() + along * (engine::fields::number(CameraControlComponent.get(), "zoomDistance") +
-                                           engine::fields::number(CameraControlComponent.get(), "currentDistance") + 0.5f)
+        third ? view.position() + along * (cameraDistance() + 0.5f)
               : view.position();
     hit = VitalsRayHit::from(
-        physics->raycast(from, along, reachDistance + engine::fields::number(walk, "playerHeightMod"), rayMask));
+        physics->raycast(from, along, reachDistance + (walk ? walk->playerHeightMod : 0.0f), rayMask));
 
     if (!hit.valid()) {
         canBackstab = false;
@@ -325,7 +324,7 @@ void krelplayer::updateUse() {
                 collider->object().sendMessageUpwards("ActivateObject", {},
                                                       engine::MessageOptions::DontRequireReceiver);
                 pickUpBtnState = false;
-                engine::fields::setFlag(walk, "cancelSprint", true);
+                if (walk) walk->cancelSprint = true;
                 usePressTime = -8;
                 objToPickup = nullptr;
             }
@@ -352,7 +351,7 @@ void krelplayer::updateUse() {
                 if (pickUpBtnState && useHold) {
                     behaviour->call("CommandNPC");
                     pickUpBtnState = false;
-                    engine::fields::setFlag(walk, "cancelSprint", true);
+                    if (walk) walk->cancelSprint = true;
                 }
             } else {
                 UpdateReticle(true);

@@ -191,8 +191,10 @@ TEST_F(VitalsFixture, ProneOrAWeaponThatCannotZoomKeepsTheSightsDown) {
     press(feeder, {"Zoom"});
     run(0.1);
     EXPECT_TRUE(vitals->zoomed);
-    walker->proneMove = true;
-    run(kFrame);
+    walker->prone = true;  // and crawling
+    walker->inputY = 1.0f;
+    run(3 * kFrame);  // the walker sees itself moving, then crawling
+    ASSERT_TRUE(walker->proneMove);
     EXPECT_FALSE(vitals->zoomed);
 }
 
