@@ -117,8 +117,20 @@ private:
     void updateThirdPerson(float now);
     void updateLandingDip(float now);
     float eyeHeight() const;
+    void resolveFields();
 
     engine::Ref<VerticalBob> verticalBob_;  // on the rig: the damped camera height and its bob
+
+    // Fields of the sights, the recentring and the gun sway, resolved at start.
+    struct SightsFields {
+        engine::FieldHandle rollReturnSpeed, rollReturnSpeedSwim, btLookRoll, sprintStrafeRoll, walkStrafeRoll;
+        engine::FieldHandle swimLookRoll, lookRoll, perlinHeight, side, jumpAmt;
+    };
+    SightsFields sights_;
+    engine::FieldHandle worldRecenterTime_;
+    engine::FieldHandle gunSwayLocalSide_;
+    engine::FieldHandle offhandThrowActive_;
+    engine::FieldHandle camModeSwitchedTime_;
 };
 
 }  // namespace game

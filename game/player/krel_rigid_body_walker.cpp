@@ -12,6 +12,8 @@
 #include "game/player/krelplayer.h"
 #include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 
 namespace game {
 
@@ -21,9 +23,9 @@ using engine::Vec3;
 
 constexpr float kPronePitchLimit = 25.0f;
 
-// A one-off call into a component of a part of the game that may be absent.
-void callOptional(engine::World& world, std::string_view type, std::string_view operation) {
-    if (engine::Component* c = world.findComponentByType(type)) c->call(operation);
+// A one-off call into the weapon pivot, which may be absent.
+void callPivot(engine::World& world, const engine::CallName& name) {
+    if (engine::Component* pivot = world.findComponentByType(name.receiver)) engine::callOperation(pivot, name);
 }
 
 }  // namespace
@@ -145,7 +147,8 @@ void krelRigidBodyWalker::onStart() {
     if (CameraObj) SmoothMouseLookComponent = CameraObj->getComponent<SmoothMouseLook>();
     if (!FPSPlayerComponent) FPSPlayerComponent = object().getComponent<krelplayer>();
     if (!InputComponent) InputComponent = object().getComponent<InputControl>();
-    FootstepsComponent = object().getComponent("Footsteps");
+    FootstepsComponent = object().getComponent(player_calls::Footsteps);
+    footstepsOnTerrain_ = {FootstepsComponent.get(), player_calls::onTerrain};
     if (engine::Camera* cam = engine::Camera::main(world())) {
         mainCamTransform = &cam->object();
         CameraAnimationComponent = cam->object().getComponent<engine::ClipPlayer>();
@@ -204,7 +207,7 @@ void krelRigidBodyWalker::crossFadeCamera(const char* clip) {
 }
 
 void krelRigidBodyWalker::playLandEffects() {
-    callOptional(world(), "WeaponPivot", "PlayLandAnim");
+    callPivot(world(), weapon_calls::pivot::PlayLandAnim);
     crossFadeCamera("CameraLand");
 }
 
@@ -324,7 +327,7 @@ void krelRigidBodyWalker::updateJumping(float now) {
     } else if (jumping) {
         if (now > jumpTimer + 0.1f) {
             if (!inWater && landfx && !landState) {
-                callOptional(world(), "WeaponPivot", "PlayLandAnim");
+                callPivot(world(), weapon_calls::pivot::PlayLandAnim);
                 landState = true;
             }
             crossFadeCamera("CameraLand");
@@ -334,12 +337,12 @@ void krelRigidBodyWalker::updateJumping(float now) {
         }
     } else if (allowJumping && jumpPress) {
         const bool aiming = player && player->zoomed;
-        const bool canJumpZoom = engine::fields::flag(WeaponBehaviorComponent.get(), "canJumpZoom");
+        const bool canJumpZoom = weaponFields_.canJumpZoom.flag();
         if ((!aiming || canJumpZoom) && jumpBtn && !crouched && !prone && !belowWater && canWaterJump && !climbing &&
             now > landStartTime + antiBunnyHopFactor && !(rayTooSteep && !inWater)) {
             jumpTimer = now;
             if (jumpfxstate) jumpfxstate = false;
-            callOptional(world(), "WeaponPivot", "PlayJumpAnim");
+            callPivot(world(), weapon_calls::pivot::PlayJumpAnim);
             crossFadeCamera("CameraJump");
             if (RigidbodyComponent) {
                 const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
@@ -363,6 +366,7 @@ void krelRigidBodyWalker::onFixedUpdate() {
     if (!myTransform || !RigidbodyComponent || world().clock().timeScale() <= 0.0f) return;
     const StepInput step = readStepInput();
     if (const krelplayer* player = FPSPlayerComponent.get()) WeaponBehaviorComponent = player->WeaponBehaviorComponent;
+    weaponFields_.follow(WeaponBehaviorComponent.get());
 
     placeProbes();
     velocity = RigidbodyComponent->velocity();
@@ -487,7 +491,7 @@ void krelRigidBodyWalker::probeSlope() {
     } else {
         rayTooSteep = false;
     }
-    if (FootstepsComponent && rayHit->object) engine::fields::set(FootstepsComponent.get(), "onTerrain", 0.0f);
+    if (rayHit->object) footstepsOnTerrain_.set(0.0f);
 }
 
 void krelRigidBodyWalker::move(const StepInput& step) {
@@ -612,7 +616,6 @@ void krelRigidBodyWalker::updateInput(float now, float dt, float moveX, float mo
 void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
     const InputControl* in = InputComponent.get();
     krelplayer* player = FPSPlayerComponent.get();
-    engine::Component* weapon = WeaponBehaviorComponent.get();
     const bool sprintHold = in && in->sprintHold;
     const float scale = world().clock().timeScale();
 
@@ -645,11 +648,11 @@ void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
     if (!sprintActive && !zoomHold) cancelSprint = false;
     bool cancel = false;
     if (sprintActive) {
-        if (fireHold || (zoomHold && engine::fields::flag(weapon, "canZoom"))) cancel = true;
+        if (fireHold || (zoomHold && weaponFields_.canZoom.flag())) cancel = true;
         if (zoomed && fireHold) cancel = true;
         if (forwardSprintOnly && ((inputY <= 0.0f && inputX != 0.0f) || moveY <= 0.0f || inputY < 0.0f)) cancel = true;
         if (jumping && jumpCancelsSprint) cancel = true;
-        if (swimming || climbing || engine::fields::flag(weapon, "meleeActive")) cancel = true;
+        if (swimming || climbing || weaponFields_.meleeActive.flag()) cancel = true;
         if (limitedSprint && staminaForSprintAmt <= 0.0f) cancel = true;
         // Reloading while sprinting (the weapon's CheckForReload) joins once the weapon
         // can answer it; its operations return nothing through the type table.
@@ -822,7 +825,7 @@ void krelRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
 }
 
 bool krelRigidBodyWalker::isPlatform(const engine::SceneObject* other) {
-    return other && (other->getComponent("MovingPlatform") || other->getComponent("MovingElevator"));
+    return other && (other->getComponent(player_calls::MovingPlatform) || other->getComponent(player_calls::MovingElevator));
 }
 
 void krelRigidBodyWalker::onCollisionEnter(const engine::Collision& collision) {

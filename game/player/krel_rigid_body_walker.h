@@ -15,6 +15,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "game/player/named_fields.h"
 #include "game/player/walker_motion.h"
 
 namespace game {
@@ -284,6 +285,8 @@ private:
     void updateGravity(float now);
 
     bool lookDisabledByDeath_ = false;
+    WeaponFields weaponFields_;          // the current weapon's, followed every step
+    engine::FieldHandle footstepsOnTerrain_;  // resolved at start
 };
 
 }  // namespace game

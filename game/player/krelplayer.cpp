@@ -10,6 +10,11 @@
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
 #include "game/missions/manager_aid_calls.h"
+#include "game/enemies/enemy_calls.h"
+#include "game/menus/menu_calls.h"
+#include "game/player/pain_fade.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
 #include "game/player/krel_rigid_body_walker.h"
@@ -95,18 +100,18 @@ void krelplayer::describe(engine::TypeBuilder<krelplayer>& type) {
         .field("Ob_GPmanaer", &krelplayer::Ob_GPmanaer)
         .field("WeaponBehaviorComponent", &krelplayer::WeaponBehaviorComponent)
         .field("WeaponPivotComponent", &krelplayer::WeaponPivotComponent)
-        .operation("ApplyDamage", &krelplayer::ApplyDamageByName)
-        .operation("HealPlayer", &krelplayer::HealPlayerByName)
+        .operation(player_calls::ApplyDamage, &krelplayer::ApplyDamageByName)
+        .operation(player_calls::HealPlayer, &krelplayer::HealPlayerByName)
         .operation("UpdateHunger", &krelplayer::UpdateHunger)
         .operation("UpdateThirst", &krelplayer::UpdateThirst)
-        .operation("UpdateHitTime", &krelplayer::UpdateHitTime)
-        .operation("ActivateBulletTime", &krelplayer::ActivateBulletTime)
-        .operation("OnHeadshotregistry", &krelplayer::OnHeadshotregistry)
+        .operation(player_calls::UpdateHitTime, &krelplayer::UpdateHitTime)
+        .operation(player_calls::ActivateBulletTime, &krelplayer::ActivateBulletTime)
+        .operation(player_calls::OnHeadshotregistry, &krelplayer::OnHeadshotregistry)
         .operation("SlowMo", &krelplayer::SlowMo)
-        .operation("LateHealthUpdatefrom_GPM", &krelplayer::LateHealthUpdatefrom_GPM)
-        .operation("RestartMap", &krelplayer::RestartMap)
-        .operation("gameover", &krelplayer::gameover)
-        .operation("Die", &krelplayer::Die)
+        .operation(player_calls::LateHealthUpdatefrom_GPM, &krelplayer::LateHealthUpdatefrom_GPM)
+        .operation(player_calls::RestartMap, &krelplayer::RestartMap)
+        .operation(player_calls::gameover, &krelplayer::gameover)
+        .operation(player_calls::Die, &krelplayer::Die)
         .operation("UpdateReticle", &krelplayer::UpdateReticle)
         .operation("UpdateHitmarker", &krelplayer::UpdateHitmarker);
 }
@@ -172,8 +177,7 @@ void krelplayer::onCreate() {
     }
 
     if (engine::SceneObject* fade = createFromTemplate(world(), levelLoadFadeObj))
-        if (engine::Component* levelFade = fade->getComponent("LevelLoadFade"))
-            levelFade->call("FadeAndLoadLevel", true);  // in from black over 2 s
+        engine::callOn(fade, menu_calls::FadeAndLoadLevel, true);  // in from black over 2 s
 
     setUpHeadsUp();
 }
@@ -181,24 +185,45 @@ void krelplayer::onCreate() {
 void krelplayer::findReferences() {
     engine::Camera* mainCamera = engine::Camera::main(world());
     if (mainCamera) mainCamTransform = &mainCamera->object();
-    IronsightsComponent = object().getComponent("Ironsights");
+    IronsightsComponent = object().getComponent(weapon_calls::Ironsights);
     InputComponent = object().getComponent<InputControl>();
     FPSWalkerComponent = object().getComponent<krelRigidBodyWalker>();
-    WorldRecenterComponent = object().getComponent("WorldRecenter");
+    WorldRecenterComponent = object().getComponent(player_calls::WorldRecenter);
     if (engine::SceneObject* cam = camera()) {
         CameraControlComponent = cam->getComponent<CameraControl>();
         if (engine::SceneObject* rig = cam->parent()) {
             MouseLookComponent = rig->getComponent<SmoothMouseLook>();
-            MainMenuComponent = rig->getComponent("MainMenu");
+            MainMenuComponent = rig->getComponent(manager_aid_calls::MainMenu);
         }
     }
     menuDisplayed = false;
     if (engine::SceneObject* weapons = weaponObj.get()) {
-        WeaponEffectsComponent = weapons->getComponent("WeaponEffects");
-        PlayerWeaponsComponent = weapons->getComponent("PlayerWeapons");
+        WeaponEffectsComponent = weapons->getComponent(weapon_calls::WeaponEffects);
+        PlayerWeaponsComponent = weapons->getComponent(weapon_calls::PlayerWeapons);
     }
     NPCMgrObj = world().find("NPC Manager");
-    if (engine::SceneObject* npcs = NPCMgrObj.get()) NPCRegistryComponent = npcs->getComponent("EnemyRegistry");
+    if (engine::SceneObject* npcs = NPCMgrObj.get()) NPCRegistryComponent = npcs->getComponent(enemy_calls::EnemyRegistry);
+    resolveFrameFields();
+}
+
+void krelplayer::resolveFrameFields() {
+    namespace w = weapon_calls;
+    frameFields_.zoomMode = {IronsightsComponent.get(), w::sights::zoomMode};
+    frameFields_.reloading = {IronsightsComponent.get(), w::sights::reloading};
+    frameFields_.switching = {PlayerWeaponsComponent.get(), w::inventory::switching};
+    followWeapon();
+}
+
+// The weapon's firing component changes on every switch; the pivot is set in the scene.
+void krelplayer::followWeapon() {
+    weaponFields_.follow(WeaponBehaviorComponent.get());
+    engine::Component* pivot = WeaponPivotComponent.get();
+    if (frameFields_.pivotFor.get() == pivot && (pivot || !frameFields_.deadzoneZooming)) return;
+    namespace p = weapon_calls::pivot;
+    frameFields_.deadzoneZooming = {pivot, p::deadzoneZooming};
+    frameFields_.deadzoneLooking = {pivot, p::deadzoneLooking};
+    frameFields_.swayLeadingMode = {pivot, p::swayLeadingMode};
+    frameFields_.pivotFor = pivot;
 }
 
 // The first source plays effects, the second the hit marker; with fewer the missing ones stay silent.
@@ -248,12 +273,12 @@ void krelplayer::setUpHeadsUp() {
 
     HealthText2.clear();
     if (engine::SceneObject* health = healthGuiObjInstance.get()) {
-        HealthText = health->getComponent("HealthText");
+        HealthText = health->getComponent(player_calls::HealthText);
         collectHealthTexts(*health);
         if (engine::Component* text = HealthText.get()) healthGuiText = text->object().getComponent<engine::Text>();
         if (engine::Text* text = healthGuiText.get()) healthTextColor_ = text->color;
-        engine::fields::set(HealthText.get(), "healthGui", hitPoints);
-        if (HealthText2.size() > 1) engine::fields::set(HealthText2[1].get(), "healthGui", hitPoints);
+        setOn(HealthText.get(), player_calls::healthGui, hitPoints);
+        if (HealthText2.size() > 1) setOn(HealthText2[1].get(), player_calls::healthGui, hitPoints);
         if (!showHealth) health->setActive(false);
     }
     _canvas = world().find("Canvas_Main");
@@ -262,7 +287,7 @@ void krelplayer::setUpHeadsUp() {
 // Every health text in the instance, the instance's own first.
 void krelplayer::collectHealthTexts(const engine::SceneObject& from) {
     for (const auto& component : from.components())
-        if (!component->isDead() && component->typeName() == "HealthText") HealthText2.emplace_back(component.get());
+        if (!component->isDead() && component->typeName() == player_calls::HealthText) HealthText2.emplace_back(component.get());
     for (engine::SceneObject* child : from.children()) collectHealthTexts(*child);
 }
 
@@ -274,6 +299,7 @@ void krelplayer::LateHealthUpdatefrom_GPM() {
 }
 
 void krelplayer::onUpdate() {
+    followWeapon();
     updateMenuAndPause();
     updateBulletTime();
     updateZoomDelay();

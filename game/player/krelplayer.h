@@ -18,6 +18,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/ui/picture_library.h"
 #include "engine/ui/rect.h"
+#include "game/player/named_fields.h"
 #include "game/player/vitals_ray_hit.h"
 
 namespace engine {
@@ -276,6 +277,18 @@ private:
             DisbleCrossHair;
     };
     ManagerAids managerAids_;
+    // The aiming, weapon-motion and inventory fields read every frame, resolved at creation; the
+    // current weapon's whenever it changes.
+    struct FrameFields {
+        engine::FieldHandle zoomMode, reloading;                           // the sights
+        engine::FieldHandle deadzoneZooming, deadzoneLooking, swayLeadingMode;  // the weapon pivot
+        engine::FieldHandle switching;                                      // the inventory
+        engine::Ref<engine::Component> pivotFor;
+    };
+    FrameFields frameFields_;
+    WeaponFields weaponFields_;
+    void resolveFrameFields();
+    void followWeapon();
     engine::Color healthTextColor_ = engine::Color::white;  // the health text's own colour
     bool dead_ = false;  // Die has run; it runs once
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The up-and-down walking bob and its roll, pitch and yaw waves; steps the footstep sounds and
 // the weapon's step clip once per cycle, and breathes while idle.
+#include "engine/core/call_name.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/type_registry.h"
@@ -53,6 +54,11 @@ public:
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<VerticalBob>& type);
+
+private:
+    // Resolved at start: the step sound, the weapon's step clip and the sights' idle bobs.
+    engine::OperationHandle footstepSfx_, pivotPlayAnim_;
+    engine::FieldHandle idleBobAmt_, swimBobAmt_;
 };
 
 }  // namespace game
