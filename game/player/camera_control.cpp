@@ -14,7 +14,6 @@
 #include "game/player/input_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/player/vertical_bob.h"
 #include "game/player/player_calls.h"

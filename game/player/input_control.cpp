@@ -11,6 +11,7 @@
 #include "engine/math/mathf.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/krelplayer.h"
+#include "game/player/player_calls.h"
 #include "game/state/player_pref.h"
 
 namespace game {
@@ -100,7 +101,7 @@ void InputControl::describe(engine::TypeBuilder<InputControl>& type) {
         .field("lookX", &InputControl::lookX)
         .field("lookY", &InputControl::lookY)
         .field("mouseWheel", &InputControl::mouseWheel)
-        .operation("pickup", &InputControl::pickup)
+        .operation(player_calls::pickup, &InputControl::pickup)
         .operation("OnMeleeWeaponToggle", &InputControl::OnMeleeWeaponToggle)
         .operation("OnPrimaryWeaponToggle", &InputControl::OnPrimaryWeaponToggle)
         .operation("OnSecondaryWeaponToggle", &InputControl::OnSecondaryWeaponToggle)

@@ -10,7 +10,6 @@
 #include "engine/render/camera.h"
 #include "game/player/input_control.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/player/player_calls.h"
 #include "game/weapons/weapon_calls.h"

@@ -19,7 +19,6 @@
 #include "game/player/input_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/smooth_mouse_look.h"
-#include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
+#include "game/player/player_calls.h"
 #include "engine/store/settings.h"
 #include "engine/store/settings_store.h"
 #include "game/state/player_pref.h"
@@ -38,7 +39,7 @@ void SmoothMouseLook::describe(engine::TypeBuilder<SmoothMouseLook>& t) {
         .field("thirdPerson", &SmoothMouseLook::thirdPerson)
         .field("tpIdleCamRotate", &SmoothMouseLook::tpIdleCamRotate)
         .field("setangle", &SmoothMouseLook::setangle)
-        .operation("setrotation", &SmoothMouseLook::setrotation);
+        .operation(player_calls::setrotation, &SmoothMouseLook::setrotation);
 }
 
 void SmoothMouseLook::setrotation(float y) {

@@ -20,7 +20,6 @@
 #include "game/menus/menu_calls.h"
 #include "game/weapons/weapon_calls.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 

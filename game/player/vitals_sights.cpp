@@ -17,7 +17,6 @@
 #include "game/player/player_calls.h"
 #include "game/weapons/weapon_calls.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/state/player_pref.h"
 
 namespace game {
