@@ -537,6 +537,7 @@ void krelRigidBodyWalker::stepUp() {
     const walker::Ray riser = walker::riserProbe({pos.x, feet, pos.z}, heading, capsule->radius);
     const auto face = physics->raycast(riser.origin, riser.direction, riser.length, clipMask, engine::QueryTriggers::Ignore);
     if (!face || !walker::isRiser(engine::angle(face->normal, upVec), limit)) return;
+    if (face->rigidbody && !face->rigidbody->isKinematic) return;  // a loose body is pushed, not climbed
     const walker::Ray tread = walker::treadProbe(face->point, heading, feet, stepHeight);
     const auto top = physics->raycast(tread.origin, tread.direction, tread.length, clipMask, engine::QueryTriggers::Ignore);
     if (!top) return;

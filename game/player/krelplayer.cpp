@@ -217,12 +217,13 @@ void krelplayer::resolveFrameFields() {
 void krelplayer::followWeapon() {
     weaponFields_.follow(WeaponBehaviorComponent.get());
     engine::Component* pivot = WeaponPivotComponent.get();
-    if (frameFields_.pivotFor.get() == pivot && (pivot || !frameFields_.deadzoneZooming)) return;
+    if (frameFields_.pivotResolved && frameFields_.pivotFor.get() == pivot) return;
     namespace p = weapon_calls::pivot;
     frameFields_.deadzoneZooming = {pivot, p::deadzoneZooming};
     frameFields_.deadzoneLooking = {pivot, p::deadzoneLooking};
     frameFields_.swayLeadingMode = {pivot, p::swayLeadingMode};
     frameFields_.pivotFor = pivot;
+    frameFields_.pivotResolved = true;
 }
 
 // The first source plays effects, the second the hit marker; with fewer the missing ones stay silent.

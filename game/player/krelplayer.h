@@ -284,6 +284,7 @@ private:
         engine::FieldHandle deadzoneZooming, deadzoneLooking, swayLeadingMode;  // the weapon pivot
         engine::FieldHandle switching;                                      // the inventory
         engine::Ref<engine::Component> pivotFor;
+        bool pivotResolved = false;
     };
     FrameFields frameFields_;
     WeaponFields weaponFields_;
