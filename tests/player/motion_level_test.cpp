@@ -13,6 +13,7 @@ class LevelTest : public MotionFixture {
 protected:
     void SetUp() override {
         MotionFixture::SetUp();
+        world.destroy(*world.find("Floor"));  // the level's own ground only
         loadTestLevel();
     }
     // Forward for at most `seconds`, or until the body is past `untilZ`; then it settles.
