@@ -277,14 +277,19 @@ TEST_P(BobAtFrameRate, SwingsAsDeepAtAnyFrameRate) {
     for (int i = 0; i < static_cast<int>(1.0 / frame); ++i) world.step(frame);
     controls->moveY = 1.0f;
     for (int i = 0; i < static_cast<int>(1.0 / frame); ++i) world.step(frame);
-    float lowest = 1e9f, highest = -1e9f;
+    const game::HorizontalBob& sideways = *rigObj->getComponent<game::HorizontalBob>();
+    float lowest = 1e9f, highest = -1e9f, left = 1e9f, right = -1e9f;
     for (int i = 0; i < static_cast<int>(2.0 / frame); ++i) {
         world.step(frame);
         lowest = std::min(lowest, bob->dampTo - bob->midpoint);
         highest = std::max(highest, bob->dampTo - bob->midpoint);
+        left = std::min(left, sideways.dampTo);
+        right = std::max(right, sideways.dampTo);
     }
     const float expected = 2.0f * game::kBobHeightScale * bob->bobbingAmount;
     EXPECT_NEAR(highest - lowest, expected, expected * 0.05f);
+    const float expectedSideways = 2.0f * game::kBobHeightScale * sideways.bobbingAmount;
+    EXPECT_NEAR(right - left, expectedSideways, expectedSideways * 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, BobAtFrameRate, ::testing::Values(30, 60, 144));
