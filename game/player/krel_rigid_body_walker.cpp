@@ -210,89 +210,103 @@ void krelRigidBodyWalker::playLandEffects() {
     crossFadeCamera("CameraLand");
 }
 
+// The frame, in the order of its steps.
 void krelRigidBodyWalker::onUpdate() {
     if (!myTransform) return;
-    const InputControl* in = InputComponent.get();
     const float now = static_cast<float>(world().clock().time());
-    const float r = capsule ? capsule->radius * 0.9f : capsuleCheckRadius;
-    capsuleCheckRadius = r;
-
-    // The body turns with the camera rig's yaw.
-    if (CameraObj) {
-        myTransform->setLocalEulerAngles({0.0f, CameraObj->transform().localEulerAngles().y, 0.0f});
-        myTransform->setEulerAngles({0.0f, CameraObj->transform().eulerAngles().y, 0.0f});
-    }
-
-    const Vec3 pos = myTransform->position();
-    const Vec3 P1 = Vec3{pos.x, capsuleBottom() + r + 0.1f, pos.z};
-    const Vec3 Ps = P1 + upVec * (standingCapsuleheight - 0.1f - 2.0f * r);
-    const Vec3 Pc = P1 + upVec * (crouchingCapsuleHeight - 0.1f - 2.0f * r);
-    const bool crouchHold = in && in->crouchHold;
-    const bool proneHold = in && in->proneHold;
-    const bool jumpHold = in && in->jumpHold;
-    auto roomToStandFromCrouch = [&] { return roomFor(pos + myUpVec * 0.75f, Ps, 0.9f * r); };
-    auto roomToStand = [&] { return roomFor(P1, Ps, 0.9f * r); };
-
-    if (allowCrouch) {
-        if (!crouchHold || swimming || climbing) {
-            crouchState = false;
-            if ((sprintActive || climbing || swimming) && crouched && roomToStandFromCrouch()) {
-                crouched = false;
-                camDampSpeed = 0.2f;
-            }
-        } else if (!crouchState) {
-            if (crouched) {
-                if (roomToStandFromCrouch()) {
-                    crouched = false;
-                    camDampSpeed = 0.2f;
-                }
-            } else {
-                if (prone) {
-                    if (roomFor(P1, Pc, r)) {
-                        crouched = true;
-                        crouchRisen = false;
-                        prone = false;
-                        camDampSpeed = 0.15f;
-                    }
-                } else {
-                    crouched = true;
-                    camDampSpeed = 0.1f;
-                }
-                sprintActive = false;
-            }
-            crouchState = true;
-        }
-    }
-
-    if (allowProne) {
-        if (!proneHold || swimming || climbing) {
-            proneState = false;
-            if ((sprintActive || climbing || swimming) && prone && roomToStand()) {
-                prone = false;
-                camDampSpeed = 0.2f;
-            }
-        } else if (!proneState) {
-            if (prone) {
-                if (roomToStand()) {
-                    prone = false;
-                    camDampSpeed = 0.2f;
-                }
-            } else {
-                crouched = false;
-                prone = true;
-                camDampSpeed = 0.1f;
-                sprintActive = false;
-            }
-            crouchRisen = proneRisen = false;
-            proneState = true;
-        }
-    }
-    if (jumpHold && (crouched || prone) && roomToStand()) {
+    capsuleCheckRadius = capsule ? capsule->radius * 0.9f : capsuleCheckRadius;
+    followRigYaw();
+    const walker::RoomProbe room = walker::roomProbe(myTransform->position(), capsuleBottom(), capsuleCheckRadius,
+                                                     standingCapsuleheight, crouchingCapsuleHeight);
+    const InputControl* in = InputComponent.get();
+    if (allowCrouch) updateCrouch(room, in && in->crouchHold);
+    if (allowProne) updateProne(room, in && in->proneHold);
+    if (in && in->jumpHold && (crouched || prone) && roomToStand(room)) {
         crouched = prone = false;
         camDampSpeed = 0.2f;
         landStartTime = now;
     }
-    const float camAbove = mainCamTransform ? mainCamTransform->transform().position().y - pos.y : 0.0f;
+    trackCameraRise();
+    updateFriction();
+    updateJumping(now);
+}
+
+// The body turns with the camera rig's yaw.
+void krelRigidBodyWalker::followRigYaw() {
+    if (!CameraObj) return;
+    myTransform->setLocalEulerAngles({0.0f, CameraObj->transform().localEulerAngles().y, 0.0f});
+    myTransform->setEulerAngles({0.0f, CameraObj->transform().eulerAngles().y, 0.0f});
+}
+
+bool krelRigidBodyWalker::roomToStand(const walker::RoomProbe& room) const {
+    return roomFor(room.feet, room.standing, 0.9f * room.radius);
+}
+
+bool krelRigidBodyWalker::roomToStandFromCrouch(const walker::RoomProbe& room) const {
+    return roomFor(room.position + myUpVec * 0.75f, room.standing, 0.9f * room.radius);
+}
+
+// A toggle: the first frame of the button crouches, stands, or rises from prone when there is room.
+void krelRigidBodyWalker::updateCrouch(const walker::RoomProbe& room, bool crouchHold) {
+    if (!crouchHold || swimming || climbing) {
+        crouchState = false;
+        if ((sprintActive || climbing || swimming) && crouched && roomToStandFromCrouch(room)) {
+            crouched = false;
+            camDampSpeed = 0.2f;
+        }
+        return;
+    }
+    if (crouchState) return;
+    if (crouched) {
+        if (roomToStandFromCrouch(room)) {
+            crouched = false;
+            camDampSpeed = 0.2f;
+        }
+    } else {
+        if (!prone) {
+            crouched = true;
+            camDampSpeed = 0.1f;
+        } else if (roomFor(room.feet, room.crouched, room.radius)) {
+            crouched = true;
+            crouchRisen = false;
+            prone = false;
+            camDampSpeed = 0.15f;
+        }
+        sprintActive = false;
+    }
+    crouchState = true;
+}
+
+// A toggle: the first frame of the button lies down, or stands when there is room.
+void krelRigidBodyWalker::updateProne(const walker::RoomProbe& room, bool proneHold) {
+    if (!proneHold || swimming || climbing) {
+        proneState = false;
+        if ((sprintActive || climbing || swimming) && prone && roomToStand(room)) {
+            prone = false;
+            camDampSpeed = 0.2f;
+        }
+        return;
+    }
+    if (proneState) return;
+    if (prone) {
+        if (roomToStand(room)) {
+            prone = false;
+            camDampSpeed = 0.2f;
+        }
+    } else {
+        crouched = false;
+        prone = true;
+        camDampSpeed = 0.1f;
+        sprintActive = false;
+    }
+    crouchRisen = proneRisen = false;
+    proneState = true;
+}
+
+// Once the camera has risen most of the way, it settles at the quicker damping.
+void krelRigidBodyWalker::trackCameraRise() {
+    const float camAbove =
+        mainCamTransform ? mainCamTransform->transform().position().y - myTransform->position().y : 0.0f;
     if (camAbove > standingCamHeight * 0.95f) {
         camDampSpeed = 0.1f;
         if (!prone) proneRisen = true;
@@ -302,18 +316,17 @@ void krelRigidBodyWalker::onUpdate() {
         crouchRisen = true;
         camDampSpeed = 0.1f;
     }
+}
 
-    // Friction: slippery while moving, sticky while standing still.
+// Slippery while moving, sticky while standing still.
+void krelRigidBodyWalker::updateFriction() {
     const bool wasMoving = moving;
     moving = std::fabs(inputY) > 0.15f || std::fabs(inputX) > 0.15f;
-    if (lowerMoveFriction && capsule && (moving != wasMoving || !frictionState)) {
-        frictionState = true;
-        engine::PhysicsMaterial& m = capsule->material;
-        m.frictionCombine = moving ? engine::MaterialCombine::Average : engine::MaterialCombine::Maximum;
-        m.dynamicFriction = m.staticFriction = moving ? 0.1f : 1.0f;
-    }
-
-    updateJumping(now);
+    if (!lowerMoveFriction || !capsule || (moving == wasMoving && frictionState)) return;
+    frictionState = true;
+    engine::PhysicsMaterial& m = capsule->material;
+    m.frictionCombine = moving ? engine::MaterialCombine::Average : engine::MaterialCombine::Maximum;
+    m.dynamicFriction = m.staticFriction = moving ? 0.1f : 1.0f;
 }
 
 void krelRigidBodyWalker::updateJumping(float now) {

@@ -263,6 +263,13 @@ private:
         float moveX, moveY;
     };
     walker::Posture posture() const;
+    void followRigYaw();
+    bool roomToStand(const walker::RoomProbe& room) const;
+    bool roomToStandFromCrouch(const walker::RoomProbe& room) const;
+    void updateCrouch(const walker::RoomProbe& room, bool crouchHold);
+    void updateProne(const walker::RoomProbe& room, bool proneHold);
+    void trackCameraRise();
+    void updateFriction();
     StepInput readStepInput() const;
     void placeProbes();
     void smoothInput(const StepInput& step);

@@ -9,6 +9,14 @@ namespace game::walker {
 
 using engine::Vec3;
 
+RoomProbe roomProbe(Vec3 position, float capsuleBottom, float checkRadius, float standingCapsuleHeight,
+                    float crouchingCapsuleHeight) {
+    const float r = checkRadius;
+    const Vec3 feet{position.x, capsuleBottom + r + 0.1f, position.z};
+    return {position, feet, feet + Vec3::up * (standingCapsuleHeight - 0.1f - 2.0f * r),
+            feet + Vec3::up * (crouchingCapsuleHeight - 0.1f - 2.0f * r), r};
+}
+
 ProbeGeometry probeGeometry(Posture posture, Vec3 position, Vec3 up, Vec3 bodyUp, float capsuleHeight,
                             float checkRadius, float playerHeightMod) {
     const float r = checkRadius;

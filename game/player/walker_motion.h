@@ -13,6 +13,15 @@ enum class Posture { standing, crouched, prone };
 // Alive means at least 1 hit point: a player at exactly 1 still moves and looks.
 constexpr bool alive(float hitPoints) { return hitPoints >= 1.0f; }
 
+// The head-room checks' capsule ends: from just above the feet up to a standing or a crouched
+// capsule's top.
+struct RoomProbe {
+    engine::Vec3 position, feet, standing, crouched;
+    float radius = 0.0f;
+};
+RoomProbe roomProbe(engine::Vec3 position, float capsuleBottom, float checkRadius, float standingCapsuleHeight,
+                    float crouchingCapsuleHeight);
+
 // Where the step's capsule probes start, for the body's posture.
 struct ProbeGeometry {
     engine::Vec3 p1, p2;

@@ -81,6 +81,10 @@ TEST(WalkerMaths, ProbesFollowThePosture) {
     const ProbeGeometry prone = probeGeometry(Posture::prone, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, 1.0f, 0.36f, -0.24f);
     EXPECT_FLOAT_EQ(prone.capsuleCastDist, 0.36f * 0.25f);
     EXPECT_FLOAT_EQ(prone.p2.y, 1.4f);
+    const RoomProbe room = roomProbe({0, 1, 0}, 0.0f, 0.36f, 2.0f, 1.25f);
+    EXPECT_FLOAT_EQ(room.feet.y, 0.36f + 0.1f);
+    EXPECT_FLOAT_EQ(room.standing.y + 0.36f, 2.0f) << "the standing capsule's top, less the 0.1 lift";
+    EXPECT_FLOAT_EQ(room.crouched.y + 0.36f, 1.25f);
     const CapsuleSweep ground = groundProbe({0, 1, 0}, {0, 1, 0}, 0.4f, 0.36f, 0.9f);
     EXPECT_FLOAT_EQ(ground.point2.y, 1.0f + 0.4f * 0.8f);
     EXPECT_FLOAT_EQ(ground.direction.y, -1.0f);
