@@ -629,48 +629,21 @@ void krelRigidBodyWalker::updateInput(float now, float dt, float moveX, float mo
 void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
     const InputControl* in = InputComponent.get();
     krelplayer* player = FPSPlayerComponent.get();
-    const bool sprintHold = in && in->sprintHold;
-    const float scale = world().clock().timeScale();
-
     if (allowSprinting) {
         const bool hasMoveInput = inputY != 0.0f || (inputX != 0.0f && !forwardSprintOnly);
-        if (hasMoveInput) {
-            if (sprintHold && !sprintStartState) {
-                sprintStart = now;
-                sprintStartState = true;
-                sprintEndState = false;
-                if (sprintEnd - now < sprintDelay * scale) sprintActive = !sprintActive;
-            } else if (!sprintHold && !sprintEndState) {
-                sprintEnd = now;
-                sprintEndState = true;
-                sprintStartState = false;
-                if (now - sprintStart > sprintDelay * scale) sprintActive = false;
-            }
-        } else if (!sprintHold) {
-            sprintActive = false;
-            sprintEnd = now;
-            sprintEndState = true;
-            sprintStartState = false;
-        }
+        const walker::SprintPress press = walker::stepSprintPress(
+            {sprintActive, sprintStart, sprintEnd, sprintStartState, sprintEndState}, hasMoveInput,
+            in && in->sprintHold, now, sprintDelay * world().clock().timeScale());
+        sprintActive = press.active;
+        sprintStart = press.start;
+        sprintEnd = press.end;
+        sprintStartState = press.startState;
+        sprintEndState = press.endState;
     }
 
-    const bool fireHold = in && in->fireHold;
-    const bool zoomHold = in && in->zoomHold;
-    const bool zoomed = player && player->zoomed;
     // Cleared from the previous step's state, so a cancel stays visible for one step.
-    if (!sprintActive && !zoomHold) cancelSprint = false;
-    bool cancel = false;
-    if (sprintActive) {
-        if (fireHold || (zoomHold && weaponFields_.canZoom.flag())) cancel = true;
-        if (zoomed && fireHold) cancel = true;
-        if (forwardSprintOnly && ((inputY <= 0.0f && inputX != 0.0f) || moveY <= 0.0f || inputY < 0.0f)) cancel = true;
-        if (jumping && jumpCancelsSprint) cancel = true;
-        if (swimming || climbing || weaponFields_.meleeActive.flag()) cancel = true;
-        if (limitedSprint && staminaForSprintAmt <= 0.0f) cancel = true;
-        // Reloading while sprinting (the weapon's CheckForReload) joins once the weapon
-        // can answer it; its operations return nothing through the type table.
-    }
-    if (cancel) {
+    if (!sprintActive && !(in && in->zoomHold)) cancelSprint = false;
+    if (sprintActive && sprintCancelled(moveY)) {
         sprintActive = false;
         cancelSprint = true;
     }
@@ -687,30 +660,34 @@ void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
         if (player) player->zoomed = false;
         sprintStopState = true;
         if (limitedSprint && staminaForSprintAmt > 0.0f) staminaForSprintAmt -= dt;
-    } else {
-        if (sprintStopState) {
-            sprintStopTime = now;
-            sprintStopState = false;
-        }
-        canRun = false;
-        if (limitedSprint) {
-            if (sprintRegenWait) {
-                if (staminaDepleted) {
-                    if (now > sprintStopTime + sprintRegenTime) {
-                        staminaForSprintAmt = staminaForSprint;
-                        staminaDepleted = false;
-                        breathFxState = false;
-                    }
-                } else if (staminaForSprintAmt < staminaForSprint) {
-                    staminaForSprintAmt = std::min(staminaForSprintAmt + dt, staminaForSprint);
-                }
-            } else {
-                if (staminaForSprintAmt < staminaForSprint)
-                    staminaForSprintAmt = std::min(staminaForSprintAmt + dt, staminaForSprint);
-                breathFxState = false;
-            }
-        }
+        return;
     }
+    if (sprintStopState) {
+        sprintStopTime = now;
+        sprintStopState = false;
+    }
+    canRun = false;
+    if (!limitedSprint) return;
+    const walker::Stamina rested = walker::restStamina({staminaForSprintAmt, staminaDepleted, breathFxState}, now,
+                                                       sprintStopTime, dt,
+                                                       {staminaForSprint, sprintRegenTime, sprintRegenWait});
+    staminaForSprintAmt = rested.amount;
+    staminaDepleted = rested.depleted;
+    breathFxState = rested.breathFx;
+}
+
+// What ends a sprint: firing or aiming, turning off the forward line, jumping when that cancels,
+// water, ladders, a melee swing, or running out of stamina. (Reloading while sprinting joins once
+// the weapon can answer whether it would reload.)
+bool krelRigidBodyWalker::sprintCancelled(float moveY) const {
+    const InputControl* in = InputComponent.get();
+    const bool fireHold = in && in->fireHold;
+    const bool zoomHold = in && in->zoomHold;
+    const bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+    return fireHold || (zoomHold && weaponFields_.canZoom.flag()) || (zoomed && fireHold) ||
+           (forwardSprintOnly && ((inputY <= 0.0f && inputX != 0.0f) || moveY <= 0.0f || inputY < 0.0f)) ||
+           (jumping && jumpCancelsSprint) || swimming || climbing || weaponFields_.meleeActive.flag() ||
+           (limitedSprint && staminaForSprintAmt <= 0.0f);
 }
 
 void krelRigidBodyWalker::updateSpeed(float dt) {

@@ -285,6 +285,7 @@ private:
     void updateJumping(float now);
     void updateInput(float now, float dt, float moveX, float moveY);
     void updateSprint(float now, float dt, float moveY);
+    bool sprintCancelled(float moveY) const;
     void updateSpeed(float dt);
     void updatePosture(float dt, float hitPoints);
     void updateLean(float dt, float hitPoints);

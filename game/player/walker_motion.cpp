@@ -100,6 +100,46 @@ SpeedFactors stepSpeedFactors(SpeedFactors f, const SpeedState& s, const SpeedPe
     return f;
 }
 
+SprintPress stepSprintPress(SprintPress s, bool hasMoveInput, bool sprintHold, float now, float delay) {
+    if (!hasMoveInput) {
+        if (!sprintHold) {
+            s.active = false;
+            s.end = now;
+            s.endState = true;
+            s.startState = false;
+        }
+        return s;
+    }
+    if (sprintHold && !s.startState) {
+        s.start = now;
+        s.startState = true;
+        s.endState = false;
+        if (s.end - now < delay) s.active = !s.active;
+    } else if (!sprintHold && !s.endState) {
+        s.end = now;
+        s.endState = true;
+        s.startState = false;
+        if (now - s.start > delay) s.active = false;
+    }
+    return s;
+}
+
+Stamina restStamina(Stamina s, float now, float sprintStopTime, float dt, const StaminaSettings& settings) {
+    if (!settings.regenWait) {
+        if (s.amount < settings.maximum) s.amount = std::min(s.amount + dt, settings.maximum);
+        s.breathFx = false;
+    } else if (s.depleted) {
+        if (now > sprintStopTime + settings.regenTime) {
+            s.amount = settings.maximum;
+            s.depleted = false;
+            s.breathFx = false;
+        }
+    } else if (s.amount < settings.maximum) {
+        s.amount = std::min(s.amount + dt, settings.maximum);
+    }
+    return s;
+}
+
 std::optional<float> fallDamage(float fallStartLevel, float height, float threshold, float multiplier, bool inWater) {
     if (inWater || multiplier <= 0.0f || height >= fallStartLevel - threshold) return std::nullopt;
     return multiplier * (fallStartLevel - height);

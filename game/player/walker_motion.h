@@ -94,6 +94,28 @@ struct SpeedState {
 };
 SpeedFactors stepSpeedFactors(SpeedFactors f, const SpeedState& s, const SpeedPercentages& p, float dt);
 
+// The sprint button's state: hold mode sprints while held, toggle mode toggles per press, and
+// "both" toggles on a press and also stops on releasing a press held longer than the delay.
+struct SprintPress {
+    bool active = false;
+    float start = -2.0f, end = 0.0f;
+    bool startState = false, endState = false;
+};
+// `delay` is the sprint delay times the time scale.
+SprintPress stepSprintPress(SprintPress s, bool hasMoveInput, bool sprintHold, float now, float delay);
+
+// Stamina while not running: with the regeneration wait an exhausted player is refilled at once
+// once the wait is over, otherwise it regains a second per second up to the maximum.
+struct Stamina {
+    float amount = 0.0f;
+    bool depleted = false, breathFx = false;
+};
+struct StaminaSettings {
+    float maximum, regenTime;
+    bool regenWait;
+};
+Stamina restStamina(Stamina s, float now, float sprintStopTime, float dt, const StaminaSettings& settings);
+
 // A drop that hurts: its damage, or nothing.
 std::optional<float> fallDamage(float fallStartLevel, float height, float threshold, float multiplier, bool inWater);
 

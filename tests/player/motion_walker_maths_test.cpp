@@ -103,6 +103,44 @@ TEST(WalkerMaths, SpeedsApproachTheirTargetsOutsideTheDeadBand) {
     EXPECT_FLOAT_EQ(f.product(), 0.81f);
 }
 
+// A press at t = 1, released at `release`, with the sprint delay of each mode.
+struct PressCase {
+    const char* name;
+    float delay;  // hold 0, toggle 999, both 0.4
+    float release;
+    bool whileHeld, afterRelease;
+};
+
+class SprintPressTest : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(SprintPressTest, PressAndReleaseFollowTheMode) {
+    const PressCase& c = GetParam();
+    SprintPress s = stepSprintPress({}, true, false, 0.5f, c.delay);
+    s = stepSprintPress(s, true, true, 1.0f, c.delay);
+    s = stepSprintPress(s, true, true, c.release - 0.01f, c.delay);
+    EXPECT_EQ(s.active, c.whileHeld);
+    s = stepSprintPress(s, true, false, c.release, c.delay);
+    EXPECT_EQ(s.active, c.afterRelease);
+    EXPECT_FALSE(stepSprintPress(s, false, false, c.release + 0.1f, c.delay).active) << "no movement, no sprint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, SprintPressTest,
+                         ::testing::Values(PressCase{"HoldStopsOnRelease", 0.0f, 2.0f, true, false},
+                                           PressCase{"ToggleKeepsOn", 999.0f, 2.0f, true, true},
+                                           PressCase{"BothTapKeepsOn", 0.4f, 1.1f, true, true},
+                                           PressCase{"BothLongPressStopsOnRelease", 0.4f, 2.0f, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkerMaths, ExhaustedStaminaWaitsThenRefillsAtOnce) {
+    const StaminaSettings wait{5.0f, 3.0f, true};
+    EXPECT_FLOAT_EQ(restStamina({0.0f, true, true}, 12.9f, 10.0f, 0.02f, wait).amount, 0.0f);
+    const Stamina refilled = restStamina({0.0f, true, true}, 13.1f, 10.0f, 0.02f, wait);
+    EXPECT_FLOAT_EQ(refilled.amount, 5.0f);
+    EXPECT_FALSE(refilled.depleted || refilled.breathFx);
+    EXPECT_FLOAT_EQ(restStamina({2.0f, false, false}, 11.0f, 10.0f, 0.5f, wait).amount, 2.5f);
+    EXPECT_FLOAT_EQ(restStamina({4.9f, false, true}, 11.0f, 10.0f, 0.5f, {5.0f, 3.0f, false}).amount, 5.0f);
+}
+
 TEST(WalkerMaths, FallDamageBeyondTheThresholdOnly) {
     EXPECT_FALSE(fallDamage(5.5f, 0.0f, 5.5f, 2.0f, false));
     EXPECT_FLOAT_EQ(fallDamage(6.0f, 0.0f, 5.5f, 2.0f, false).value_or(0), 12.0f);
