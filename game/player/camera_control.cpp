@@ -14,8 +14,10 @@
 #include "game/player/input_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
+#include "game/player/vertical_bob.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 
 namespace game {
 
@@ -24,10 +26,6 @@ namespace {
 using engine::Quat;
 using engine::Vec3;
 
-// Sights settings the roll and dip read; these apply while no sights component is present.
-float sights(const engine::Component* ironsights, std::string_view field, float fallback) {
-    return engine::fields::number(ironsights, field, fallback);
-}
 
 }  // namespace
 
@@ -80,19 +78,38 @@ void CameraControl::onStart() {
         FPSPlayerComponent = playerObj->getComponent<krelplayer>();
         if (FPSPlayerComponent && FPSPlayerComponent->weaponObj) weaponObj = FPSPlayerComponent->weaponObj;
         FPSWalkerComponent = playerObj->getComponent<krelRigidBodyWalker>();
-        IronsightsComponent = playerObj->getComponent("Ironsights");
+        IronsightsComponent = playerObj->getComponent(weapon_calls::Ironsights);
         InputComponent = playerObj->getComponent<InputControl>();
-        WorldRecenterComponent = playerObj->getComponent("WorldRecenter");
+        WorldRecenterComponent = playerObj->getComponent(player_calls::WorldRecenter);
     }
-    if (object().parent()) MouseLookComponent = object().parent()->getComponent<SmoothMouseLook>();
-    if (weaponObj) GunSwayComponent = weaponObj->getComponent("GunSway");
+    if (object().parent()) {
+        MouseLookComponent = object().parent()->getComponent<SmoothMouseLook>();
+        verticalBob_ = object().parent()->getComponent<VerticalBob>();
+    }
+    if (weaponObj) GunSwayComponent = weaponObj->getComponent(weapon_calls::GunSway);
     if (FPSWalkerComponent && FPSWalkerComponent->VisibleBody)
-        VisibleBodyComponent = FPSWalkerComponent->VisibleBody->getComponent("VisibleBody");
+        VisibleBodyComponent = FPSWalkerComponent->VisibleBody->getComponent(player_calls::VisibleBody);
+    resolveFields();
     AnimationComponent = object().getComponent<engine::ClipPlayer>();
     currentDistance = 0.0f;
     offsetAmt = offset;
     zoomDistance = 0.0f;
     if (playerObj) tempLerpPos = playerObj->transform().position();
+}
+
+// Sights settings the roll and dip read fall back to these while no sights component is present.
+void CameraControl::resolveFields() {
+    engine::Component* ironsights = IronsightsComponent.get();
+    namespace s = weapon_calls::sights;
+    sights_ = {{ironsights, s::rollReturnSpeed}, {ironsights, s::rollReturnSpeedSwim}, {ironsights, s::btLookRoll},
+               {ironsights, s::sprintStrafeRoll}, {ironsights, s::walkStrafeRoll},   {ironsights, s::swimLookRoll},
+               {ironsights, s::lookRoll},         {ironsights, s::perlinHeight},     {ironsights, s::side},
+               {ironsights, s::jumpAmt}};
+    worldRecenterTime_ = {WorldRecenterComponent.get(), player_calls::worldRecenterTime};
+    gunSwayLocalSide_ = {GunSwayComponent.get(), weapon_calls::localSide};
+    engine::Component* inventory = weaponObj ? weaponObj->getComponent(weapon_calls::PlayerWeapons) : nullptr;
+    offhandThrowActive_ = {inventory, weapon_calls::inventory::offhandThrowActive};
+    camModeSwitchedTime_ = {VisibleBodyComponent.get(), player_calls::camModeSwitchedTime};
 }
 
 float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
@@ -118,7 +135,7 @@ void CameraControl::onLateUpdate() {
     if (!thirdPersonActive && walker) targetPos = targetPos + player.right() * walker->leanPos;
 
     const engine::Component* recenter = WorldRecenterComponent.get();
-    if (recenter && now < engine::fields::number(recenter, "worldRecenterTime", -1000.0f) + clock.timeScale() * 0.1f) {
+    if (recenter && now < worldRecenterTime_.number(-1000.0f) + clock.timeScale() * 0.1f) {
         tempLerpPos = player.position();
     } else {
         if (now < movingTime + 0.75f) {
@@ -170,9 +187,8 @@ void CameraControl::updateFirstPerson(float now) {
     engine::Transform* rig = myTransform->parent();
     SmoothMouseLook* look = MouseLookComponent.get();
     const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
-    engine::Component* ironsights = IronsightsComponent.get();
 
-    camPos = tempLerpPos + player.right() * dampOriginX + Vec3{0.0f, dampOriginY, 0.0f};
+    camPos = tempLerpPos + player.right() * dampOriginX + Vec3{0.0f, dampOriginY + eyeHeight(), 0.0f};
 
     if (tpState) {
         if (look) {
@@ -193,7 +209,7 @@ void CameraControl::updateFirstPerson(float now) {
         }
         if (engine::Component* sway = GunSwayComponent.get()) {
             sway->setEnabled(true);
-            engine::fields::set(sway, "localSide", 0.0f);
+            gunSwayLocalSide_.set(0.0f);
         }
         tpState = false;
     }
@@ -207,33 +223,40 @@ void CameraControl::updateFirstPerson(float now) {
     if (clock.timeSinceSceneLoad() < 1.0)
         returnSpeedAmt = 32.0f;
     else
-        returnSpeedAmt = viewUnderwater ? sights(ironsights, "rollReturnSpeedSwim", 4.0f)
-                                        : sights(ironsights, "rollReturnSpeed", 4.0f);
-    const float btLookRoll = sights(ironsights, "btLookRoll", 0.0f);
+        returnSpeedAmt = viewUnderwater ? sights_.rollReturnSpeedSwim.number(4.0f) : sights_.rollReturnSpeed.number(4.0f);
+    const float btLookRoll = sights_.btLookRoll.number();
     if (walker && walker->sprintActive) {
-        rollAmt = sights(ironsights, "sprintStrafeRoll", 0.0f);
+        rollAmt = sights_.sprintStrafeRoll.number();
         lookRollAmt = (1.0f - scale) * -1000.0f * btLookRoll;
     } else {
-        rollAmt = sights(ironsights, "walkStrafeRoll", 0.0f);
+        rollAmt = sights_.walkStrafeRoll.number();
         if (viewUnderwater)
-            lookRollAmt = sights(ironsights, "swimLookRoll", 0.0f) * -100.0f;
+            lookRollAmt = sights_.swimLookRoll.number() * -100.0f;
         else if (scale < 1.0f)
             lookRollAmt = (1.0f - scale) * -500.0f * btLookRoll;
         else
-            lookRollAmt = sights(ironsights, "lookRoll", 0.0f) * -100.0f;
+            lookRollAmt = sights_.lookRoll.number() * -100.0f;
     }
 
     myTransform->setLocalRotation(engine::slerp(myTransform->localRotation(), Quat::identity, dt * returnSpeedAmt));
     const Vec3 e = myTransform->localEulerAngles();
-    const float h = std::max(1.0f, sights(ironsights, "perlinHeight", 1.0f));
+    const float h = std::max(1.0f, sights_.perlinHeight.number(1.0f));
     const float leanAmt = walker ? walker->leanAmt : 0.0f;
     const float inputX = walker ? walker->inputX : 0.0f;
-    const float side = sights(ironsights, "side", 0.0f);
+    const float side = sights_.side.number();
     tempCamAngles = {e.x - bobAngles.x * h + CameraPitchAmt * dt * 75.0f,
                      e.y + bobAngles.y * h + CameraYawAmt * dt * 75.0f,
                      e.z - bobAngles.z * h + CameraRollAmt * dt * 75.0f - 3.0f * leanAmt * dt * returnSpeedAmt -
                          inputX * rollAmt * dt * returnSpeedAmt - side * lookRollAmt * dt * returnSpeedAmt};
     myTransform->setLocalRotation(Quat::euler(tempCamAngles));
+}
+
+// The eye above the body's centre: the posture's camera height as the vertical bob damps it (the
+// rise and fall between postures, and the walking bob), or the walker's target without a bob.
+float CameraControl::eyeHeight() const {
+    if (const VerticalBob* bob = verticalBob_.get(); bob && bob->isActiveAndEnabled()) return bob->dampOrg;
+    const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
+    return walker ? walker->midPos : 0.0f;
 }
 
 void CameraControl::updateThirdPerson(float now) {
@@ -302,16 +325,15 @@ void CameraControl::updateThirdPerson(float now) {
         }
     }
 
-    const engine::Component* inventory = weaponObj ? weaponObj->getComponent("PlayerWeapons") : nullptr;
     const bool playerActive = (in && (in->moveX != 0.0f || in->moveY != 0.0f || in->fireHold || in->grenadeHold)) ||
-                              engine::fields::flag(inventory, "offhandThrowActive") ||
+                              offhandThrowActive_.flag() ||
                               (FPSPlayerComponent && FPSPlayerComponent->zoomed);
     const Vec3 place = camPos + castDirection * (currentDistance + smoothedDistance) + player.up() * offsetAmt.y;
     if (playerActive && !rotating) {
         if (!angleState) {
             if (look && rotated && rig) look->rotationX = rig->eulerAngles().y;
             if (rig) myTransform->setPositionAndRotation(rig->position(), rig->rotation());
-            if (engine::Component* body = VisibleBodyComponent.get()) engine::fields::set(body, "camModeSwitchedTime", now);
+            camModeSwitchedTime_.set(now);
             angleState = true;
         }
         idleRotating = false;
@@ -334,7 +356,7 @@ void CameraControl::updateThirdPerson(float now) {
         myTransform->setRotation(camRotation);
         myTransform->setPosition(place);
     }
-    if (walker && !walker->moving) engine::fields::set(IronsightsComponent.get(), "side", 0.0f);
+    if (walker && !walker->moving) sights_.side.set(0.0f);
 }
 
 void CameraControl::updateLandingDip(float now) {
@@ -357,7 +379,7 @@ void CameraControl::updateLandingDip(float now) {
         landValue = 0.0f;
     const bool aiming = FPSPlayerComponent && FPSPlayerComponent->zoomed;
     gunDown = landValue / (aiming ? 192.0f : 96.0f);
-    engine::fields::set(IronsightsComponent.get(), "jumpAmt", now < movingTime + 0.75f ? 0.0f : gunDown);
+    sights_.jumpAmt.set(now < movingTime + 0.75f ? 0.0f : gunDown);
 }
 
 }  // namespace game

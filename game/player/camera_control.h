@@ -18,6 +18,7 @@ class krelRigidBodyWalker;
 class SmoothMouseLook;
 class krelplayer;
 class InputControl;
+class VerticalBob;
 
 class CameraControl : public engine::Component {
 public:
@@ -115,6 +116,21 @@ private:
     void updateFirstPerson(float now);
     void updateThirdPerson(float now);
     void updateLandingDip(float now);
+    float eyeHeight() const;
+    void resolveFields();
+
+    engine::Ref<VerticalBob> verticalBob_;  // on the rig: the damped camera height and its bob
+
+    // Fields of the sights, the recentring and the gun sway, resolved at start.
+    struct SightsFields {
+        engine::FieldHandle rollReturnSpeed, rollReturnSpeedSwim, btLookRoll, sprintStrafeRoll, walkStrafeRoll;
+        engine::FieldHandle swimLookRoll, lookRoll, perlinHeight, side, jumpAmt;
+    };
+    SightsFields sights_;
+    engine::FieldHandle worldRecenterTime_;
+    engine::FieldHandle gunSwayLocalSide_;
+    engine::FieldHandle offhandThrowActive_;
+    engine::FieldHandle camModeSwitchedTime_;
 };
 
 }  // namespace game

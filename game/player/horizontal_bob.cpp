@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "game/player/camera_control.h"
 #include "game/player/krel_rigid_body_walker.h"
+#include "game/player/vertical_bob.h"
 
 namespace game {
 
@@ -50,7 +51,7 @@ void HorizontalBob::onUpdate() {
     } else {
         totalAxes = std::min(std::fabs(horizontal) + std::fabs(vertical), 1.0f);
         translateChange = waveslice * bobbingAmount * totalAxes;
-        dampTo = translateChange / smoothDt * 0.01f;
+        dampTo = translateChange * kBobHeightScale;
     }
 }
 

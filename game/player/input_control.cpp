@@ -11,6 +11,7 @@
 #include "engine/math/mathf.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/krelplayer.h"
+#include "game/player/player_calls.h"
 #include "game/state/player_pref.h"
 
 namespace game {
@@ -26,6 +27,14 @@ engine::Vec2 applyDeadzone(engine::Vec2 v, float deadzone) {
 }
 
 float magnitude(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+}  // namespace
+
+// The stick pushed to 96 % of its travel beyond the dead zone, or further. The scaled length
+// lands a rounding step either side of 4.8 at exactly 96 %, so the rim takes that step in.
+bool reachesSprintRim(engine::Vec2 moveInput) { return magnitude(moveInput) >= kSprintRim - 1e-4f; }
+
+namespace {
 
 // -1, 0 or 1 from a pair of opposite direction buttons; both held cancel out.
 float buttonAxis(bool negative, bool positive) {
@@ -92,7 +101,7 @@ void InputControl::describe(engine::TypeBuilder<InputControl>& type) {
         .field("lookX", &InputControl::lookX)
         .field("lookY", &InputControl::lookY)
         .field("mouseWheel", &InputControl::mouseWheel)
-        .operation("pickup", &InputControl::pickup)
+        .operation(player_calls::pickup, &InputControl::pickup)
         .operation("OnMeleeWeaponToggle", &InputControl::OnMeleeWeaponToggle)
         .operation("OnPrimaryWeaponToggle", &InputControl::OnPrimaryWeaponToggle)
         .operation("OnSecondaryWeaponToggle", &InputControl::OnSecondaryWeaponToggle)
@@ -118,7 +127,8 @@ float InputControl::AccelerateInput(float input) const {
 void InputControl::sample(const engine::InputRig& rig) {
     if (IsFlyCamActive) {
         // Held flags keep their values; one-frame presses must not repeat every frame.
-        clearPressFlags();
+        clearSampledPresses();
+        clearButtonTablePresses();
         return;
     }
     PlayerPref::Range_AutoFire = range;
@@ -138,7 +148,7 @@ void InputControl::sample(const engine::InputRig& rig) {
     const engine::Vec2 move =
         applyDeadzone({rig.getAxis("Joystick Move X"), rig.getAxis("Joystick Move Y")}, deadzone);
     moveInput = {move.x * 5.0f, move.y * 5.0f};
-    sprintHold = magnitude(moveInput) >= 4.8f || rig.getButtonDown("Sprint");
+    sprintHold = reachesSprintRim(moveInput) || rig.getButtonDown("Sprint");
 
     lookInput = applyDeadzone({rig.getAxis("Joystick Look X"), rig.getAxis("Joystick Look Y")}, deadzone);
 
@@ -161,8 +171,9 @@ void InputControl::sample(const engine::InputRig& rig) {
     zoomPress = rig.getButtonDown("Zoom");
 
     if (PlayerPref::IsZoom) {
-        // The scope view samples no more; its stale presses are cleared, not repeated.
-        clearPressFlags();
+        // The scope view samples no more buttons; their stale presses are cleared, not repeated.
+        // Fire, zoom and the pad were just read and stand.
+        clearButtonTablePresses();
         return;
     }
     mouseWheel = rig.getAxis("Mouse Scroll Wheel");
@@ -205,26 +216,38 @@ void InputControl::sampleButtons(const engine::InputRig& rig) {
     selectNextPress = rig.getButtonDown("Select Next Weapon");
     selectPrevPress = rig.getButtonDown("Select Previous Weapon");
     selectGrenPress = rig.getButtonDown("Select Next Grenade");
+    // The use key, touch button or pad button held, or the pick-up button's pulse.
+    useHold = rig.getButton("Use") || usePulse_;
+    usePress = rig.getButtonDown("Use") || usePulse_;
 }
 
-// The rig's one-frame edges; the slot toggles' flags and the use pulse are not rig presses.
-void InputControl::clearPressFlags() {
-    for (bool* press : {&firePress, &reloadPress, &fireModePress, &jumpPress, &zoomPress, &toggleCameraDown,
-                        &deadzonePress, &meleePress, &flashlightPress, &holsterPress, &dropPress, &bulletTimePress,
-                        &helpPress, &menuPress, &pausePress, &selectNextPress, &selectPrevPress, &selectGrenPress,
-                        &xboxDpadLeftPress, &xboxDpadRightPress, &xboxDpadUpPress, &xboxDpadDownPress})
+// The one-frame edges read before the scope gate: fire, zoom and the pad.
+void InputControl::clearSampledPresses() {
+    for (bool* press : {&firePress, &zoomPress, &xboxDpadLeftPress, &xboxDpadRightPress, &xboxDpadUpPress,
+                        &xboxDpadDownPress})
         *press = false;
+}
+
+// The button table's one-frame edges; the slot toggles' flags and the use pulse are not rig presses.
+void InputControl::clearButtonTablePresses() {
+    for (bool* press : {&reloadPress, &fireModePress, &jumpPress, &toggleCameraDown, &deadzonePress, &meleePress,
+                        &flashlightPress, &holsterPress, &dropPress, &bulletTimePress, &helpPress, &menuPress,
+                        &pausePress, &selectNextPress, &selectPrevPress, &selectGrenPress})
+        *press = false;
+    if (!usePulse_) usePress = false;
 }
 
 void InputControl::grenadethrougDelay() { grenadeHold = false; }
 
 void InputControl::pickup() {
     if (!wait) return;
+    usePulse_ = true;
     useHold = usePress = true;
     invoke("smalldelay", 0.07002f);
 }
 
 void InputControl::smalldelay() {
+    usePulse_ = false;
     useHold = usePress = false;
     usePressUp = true;
     wait = false;

@@ -12,13 +12,18 @@ class InputRig;
 
 namespace game {
 
+class GP_manager;
 class krelplayer;
+
+// The move stick's scaled length at which it sprints without the sprint button.
+inline constexpr float kSprintRim = 4.8f;
+bool reachesSprintRim(engine::Vec2 moveInput);
 
 class InputControl : public engine::Component {
 public:
     // References.
     engine::Ref<krelplayer> FPSPlayerComponent;
-    engine::Ref<engine::Component> Ob_GPmanaer;
+    engine::Ref<GP_manager> Ob_GPmanaer;
     engine::Ref<engine::SceneObject> mainCamera;
 
     // Gates.
@@ -118,7 +123,10 @@ private:
     float AccelerateInput(float input) const;
     void sampleDirectionPad(const engine::InputRig& rig);
     void sampleButtons(const engine::InputRig& rig);
-    void clearPressFlags();
+    void clearSampledPresses();
+    void clearButtonTablePresses();
+
+    bool usePulse_ = false;  // the pick-up button's short press is on
 };
 
 }  // namespace game

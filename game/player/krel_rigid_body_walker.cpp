@@ -10,8 +10,9 @@
 #include "engine/render/camera.h"
 #include "game/player/input_control.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/player/smooth_mouse_look.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 
 namespace game {
 
@@ -21,15 +22,9 @@ using engine::Vec3;
 
 constexpr float kPronePitchLimit = 25.0f;
 
-// Moves a value toward a target at rate per second, leaving it alone within the dead band.
-float approach(float value, float target, float rate, float deadBand, float dt) {
-    if (std::fabs(value - target) <= deadBand) return value;
-    return engine::moveTowards(value, target, rate * dt);
-}
-
-// A one-off call into a component of a part of the game that may be absent.
-void callOptional(engine::World& world, std::string_view type, std::string_view operation) {
-    if (engine::Component* c = world.findComponentByType(type)) c->call(operation);
+// A one-off call into the weapon pivot, which may be absent.
+void callPivot(engine::World& world, const engine::CallName& name) {
+    if (engine::Component* pivot = world.findComponentByType(name.receiver)) engine::callOperation(pivot, name);
 }
 
 }  // namespace
@@ -94,6 +89,7 @@ void krelRigidBodyWalker::describe(engine::TypeBuilder<krelRigidBodyWalker>& t) 
         .field("standingCapsuleheight", &krelRigidBodyWalker::standingCapsuleheight)
         .field("crouchingCapsuleHeight", &krelRigidBodyWalker::crouchingCapsuleHeight)
         .field("playerHeightMod", &krelRigidBodyWalker::playerHeightMod)
+        .field("stepHeight", &krelRigidBodyWalker::stepHeight)
         .field("allowLeaning", &krelRigidBodyWalker::allowLeaning)
         .field("leanDistance", &krelRigidBodyWalker::leanDistance)
         .field("standLeanAmt", &krelRigidBodyWalker::standLeanAmt)
@@ -150,7 +146,8 @@ void krelRigidBodyWalker::onStart() {
     if (CameraObj) SmoothMouseLookComponent = CameraObj->getComponent<SmoothMouseLook>();
     if (!FPSPlayerComponent) FPSPlayerComponent = object().getComponent<krelplayer>();
     if (!InputComponent) InputComponent = object().getComponent<InputControl>();
-    FootstepsComponent = object().getComponent("Footsteps");
+    FootstepsComponent = object().getComponent(player_calls::Footsteps);
+    footstepsOnTerrain_ = {FootstepsComponent.get(), player_calls::onTerrain};
     if (engine::Camera* cam = engine::Camera::main(world())) {
         mainCamTransform = &cam->object();
         CameraAnimationComponent = cam->object().getComponent<engine::ClipPlayer>();
@@ -209,93 +206,107 @@ void krelRigidBodyWalker::crossFadeCamera(const char* clip) {
 }
 
 void krelRigidBodyWalker::playLandEffects() {
-    callOptional(world(), "WeaponPivot", "PlayLandAnim");
+    callPivot(world(), weapon_calls::pivot::PlayLandAnim);
     crossFadeCamera("CameraLand");
 }
 
+// The frame, in the order of its steps.
 void krelRigidBodyWalker::onUpdate() {
     if (!myTransform) return;
-    const InputControl* in = InputComponent.get();
     const float now = static_cast<float>(world().clock().time());
-    const float r = capsule ? capsule->radius * 0.9f : capsuleCheckRadius;
-    capsuleCheckRadius = r;
-
-    // The body turns with the camera rig's yaw.
-    if (CameraObj) {
-        myTransform->setLocalEulerAngles({0.0f, CameraObj->transform().localEulerAngles().y, 0.0f});
-        myTransform->setEulerAngles({0.0f, CameraObj->transform().eulerAngles().y, 0.0f});
-    }
-
-    const Vec3 pos = myTransform->position();
-    const Vec3 P1 = Vec3{pos.x, capsuleBottom() + r + 0.1f, pos.z};
-    const Vec3 Ps = P1 + upVec * (standingCapsuleheight - 0.1f - 2.0f * r);
-    const Vec3 Pc = P1 + upVec * (crouchingCapsuleHeight - 0.1f - 2.0f * r);
-    const bool crouchHold = in && in->crouchHold;
-    const bool proneHold = in && in->proneHold;
-    const bool jumpHold = in && in->jumpHold;
-    auto roomToStandFromCrouch = [&] { return roomFor(pos + myUpVec * 0.75f, Ps, 0.9f * r); };
-    auto roomToStand = [&] { return roomFor(P1, Ps, 0.9f * r); };
-
-    if (allowCrouch) {
-        if (!crouchHold || swimming || climbing) {
-            crouchState = false;
-            if ((sprintActive || climbing || swimming) && crouched && roomToStandFromCrouch()) {
-                crouched = false;
-                camDampSpeed = 0.2f;
-            }
-        } else if (!crouchState) {
-            if (crouched) {
-                if (roomToStandFromCrouch()) {
-                    crouched = false;
-                    camDampSpeed = 0.2f;
-                }
-            } else {
-                if (prone) {
-                    if (roomFor(P1, Pc, r)) {
-                        crouched = true;
-                        crouchRisen = false;
-                        prone = false;
-                        camDampSpeed = 0.15f;
-                    }
-                } else {
-                    crouched = true;
-                    camDampSpeed = 0.1f;
-                }
-                sprintActive = false;
-            }
-            crouchState = true;
-        }
-    }
-
-    if (allowProne) {
-        if (!proneHold || swimming || climbing) {
-            proneState = false;
-            if ((sprintActive || climbing || swimming) && prone && roomToStand()) {
-                prone = false;
-                camDampSpeed = 0.2f;
-            }
-        } else if (!proneState) {
-            if (prone) {
-                if (roomToStand()) {
-                    prone = false;
-                    camDampSpeed = 0.2f;
-                }
-            } else {
-                crouched = false;
-                prone = true;
-                camDampSpeed = 0.1f;
-                sprintActive = false;
-            }
-            crouchRisen = proneRisen = false;
-            proneState = true;
-        }
-    }
-    if (jumpHold && (crouched || prone) && roomToStand()) {
+    capsuleCheckRadius = capsule ? capsule->radius * 0.9f : capsuleCheckRadius;
+    followRigYaw();
+    const walker::RoomProbe room = walker::roomProbe(myTransform->position(), capsuleBottom(), capsuleCheckRadius,
+                                                     standingCapsuleheight, crouchingCapsuleHeight);
+    const InputControl* in = InputComponent.get();
+    if (allowCrouch) updateCrouch(room, in && in->crouchHold);
+    if (allowProne) updateProne(room, in && in->proneHold);
+    if (in && in->jumpHold && (crouched || prone) && roomToStand(room)) {
         crouched = prone = false;
         camDampSpeed = 0.2f;
         landStartTime = now;
     }
-    const float camAbove = mainCamTransform ? mainCamTransform->transform().position().y - pos.y : 0.0f;
+    trackCameraRise();
+    updateFriction();
+    updateJumping(now);
+}
+
+// The body turns with the camera rig's yaw.
+void krelRigidBodyWalker::followRigYaw() {
+    if (!CameraObj) return;
+    myTransform->setLocalEulerAngles({0.0f, CameraObj->transform().localEulerAngles().y, 0.0f});
+    myTransform->setEulerAngles({0.0f, CameraObj->transform().eulerAngles().y, 0.0f});
+}
+
+bool krelRigidBodyWalker::roomToStand(const walker::RoomProbe& room) const {
+    return roomFor(room.feet, room.standing, 0.9f * room.radius);
+}
+
+bool krelRigidBodyWalker::roomToStandFromCrouch(const walker::RoomProbe& room) const {
+    return roomFor(room.position + myUpVec * 0.75f, room.standing, 0.9f * room.radius);
+}
+
+// A toggle: the first frame of the button crouches, stands, or rises from prone when there is room.
+void krelRigidBodyWalker::updateCrouch(const walker::RoomProbe& room, bool crouchHold) {
+    if (!crouchHold || swimming || climbing) {
+        crouchState = false;
+        if ((sprintActive || climbing || swimming) && crouched && roomToStandFromCrouch(room)) {
+            crouched = false;
+            camDampSpeed = 0.2f;
+        }
+        return;
+    }
+    if (crouchState) return;
+    if (crouched) {
+        if (roomToStandFromCrouch(room)) {
+            crouched = false;
+            camDampSpeed = 0.2f;
+        }
+    } else {
+        if (!prone) {
+            crouched = true;
+            camDampSpeed = 0.1f;
+        } else if (roomFor(room.feet, room.crouched, room.radius)) {
+            crouched = true;
+            crouchRisen = false;
+            prone = false;
+            camDampSpeed = 0.15f;
+        }
+        sprintActive = false;
+    }
+    crouchState = true;
+}
+
+// A toggle: the first frame of the button lies down, or stands when there is room.
+void krelRigidBodyWalker::updateProne(const walker::RoomProbe& room, bool proneHold) {
+    if (!proneHold || swimming || climbing) {
+        proneState = false;
+        if ((sprintActive || climbing || swimming) && prone && roomToStand(room)) {
+            prone = false;
+            camDampSpeed = 0.2f;
+        }
+        return;
+    }
+    if (proneState) return;
+    if (prone) {
+        if (roomToStand(room)) {
+            prone = false;
+            camDampSpeed = 0.2f;
+        }
+    } else {
+        crouched = false;
+        prone = true;
+        camDampSpeed = 0.1f;
+        sprintActive = false;
+    }
+    crouchRisen = proneRisen = false;
+    proneState = true;
+}
+
+// Once the camera has risen most of the way, it settles at the quicker damping.
+void krelRigidBodyWalker::trackCameraRise() {
+    const float camAbove =
+        mainCamTransform ? mainCamTransform->transform().position().y - myTransform->position().y : 0.0f;
     if (camAbove > standingCamHeight * 0.95f) {
         camDampSpeed = 0.1f;
         if (!prone) proneRisen = true;
@@ -305,18 +316,17 @@ void krelRigidBodyWalker::onUpdate() {
         crouchRisen = true;
         camDampSpeed = 0.1f;
     }
+}
 
-    // Friction: slippery while moving, sticky while standing still.
+// Slippery while moving, sticky while standing still.
+void krelRigidBodyWalker::updateFriction() {
     const bool wasMoving = moving;
     moving = std::fabs(inputY) > 0.15f || std::fabs(inputX) > 0.15f;
-    if (lowerMoveFriction && capsule && (moving != wasMoving || !frictionState)) {
-        frictionState = true;
-        engine::PhysicsMaterial& m = capsule->material;
-        m.frictionCombine = moving ? engine::MaterialCombine::Average : engine::MaterialCombine::Maximum;
-        m.dynamicFriction = m.staticFriction = moving ? 0.1f : 1.0f;
-    }
-
-    updateJumping(now);
+    if (!lowerMoveFriction || !capsule || (moving == wasMoving && frictionState)) return;
+    frictionState = true;
+    engine::PhysicsMaterial& m = capsule->material;
+    m.frictionCombine = moving ? engine::MaterialCombine::Average : engine::MaterialCombine::Maximum;
+    m.dynamicFriction = m.staticFriction = moving ? 0.1f : 1.0f;
 }
 
 void krelRigidBodyWalker::updateJumping(float now) {
@@ -329,7 +339,7 @@ void krelRigidBodyWalker::updateJumping(float now) {
     } else if (jumping) {
         if (now > jumpTimer + 0.1f) {
             if (!inWater && landfx && !landState) {
-                callOptional(world(), "WeaponPivot", "PlayLandAnim");
+                callPivot(world(), weapon_calls::pivot::PlayLandAnim);
                 landState = true;
             }
             crossFadeCamera("CameraLand");
@@ -339,12 +349,12 @@ void krelRigidBodyWalker::updateJumping(float now) {
         }
     } else if (allowJumping && jumpPress) {
         const bool aiming = player && player->zoomed;
-        const bool canJumpZoom = engine::fields::flag(WeaponBehaviorComponent.get(), "canJumpZoom");
+        const bool canJumpZoom = weaponFields_.canJumpZoom.flag();
         if ((!aiming || canJumpZoom) && jumpBtn && !crouched && !prone && !belowWater && canWaterJump && !climbing &&
             now > landStartTime + antiBunnyHopFactor && !(rayTooSteep && !inWater)) {
             jumpTimer = now;
             if (jumpfxstate) jumpfxstate = false;
-            callOptional(world(), "WeaponPivot", "PlayJumpAnim");
+            callPivot(world(), weapon_calls::pivot::PlayJumpAnim);
             crossFadeCamera("CameraJump");
             if (RigidbodyComponent) {
                 const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
@@ -358,167 +368,222 @@ void krelRigidBodyWalker::updateJumping(float now) {
     if (!jumpHold && now > landStartTime + antiBunnyHopFactor) jumpBtn = true;
 }
 
+walker::Posture krelRigidBodyWalker::posture() const {
+    if (prone) return walker::Posture::prone;
+    return crouched ? walker::Posture::crouched : walker::Posture::standing;
+}
+
+// The physics step, in the order of its steps; nothing happens while time stands still.
 void krelRigidBodyWalker::onFixedUpdate() {
     if (!myTransform || !RigidbodyComponent || world().clock().timeScale() <= 0.0f) return;
-    engine::Rigidbody& body = *RigidbodyComponent;
-    const InputControl* in = InputComponent.get();
-    krelplayer* player = FPSPlayerComponent.get();
-    const float now = static_cast<float>(world().clock().time());
-    const float dt = world().clock().deltaTime();
-    const float r = capsuleCheckRadius;
-    const float height = capsuleHeight();
-    const float hitPoints = playerHitPoints();
-    const bool restarting = player && player->restarting;
-    const float moveX = in ? in->moveX : 0.0f;
-    const float moveY = in ? in->moveY : 0.0f;
-    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+    const StepInput step = readStepInput();
+    if (const krelplayer* player = FPSPlayerComponent.get()) WeaponBehaviorComponent = player->WeaponBehaviorComponent;
+    weaponFields_.follow(WeaponBehaviorComponent.get());
 
-    if (player) WeaponBehaviorComponent = player->WeaponBehaviorComponent;
-
-    const Vec3 pos = myTransform->position();
-    p1 = pos;
-    if (prone) {
-        p2 = pos + upVec * height * 0.4f;
-        capsuleCastDist = r * 0.25f;
-        sweepBase = pos;
-        sweepHeight = pos + upVec * r * 0.25f;
-    } else if (crouched) {
-        p2 = pos + myUpVec * height * 0.45f;
-        capsuleCastDist = r * 0.25f;
-        sweepBase = pos;
-        sweepHeight = pos + upVec * r * 0.25f;
-    } else {
-        p2 = pos + myUpVec * height * 0.45f;
-        capsuleCastDist = playerHeightMod * 0.2f + 0.5f;
-        sweepBase = pos - upVec * r * 0.3f;
-        sweepHeight = pos + upVec * r * 0.75f;
-    }
-    velocity = body.velocity();
-
-    if (hitPoints > 1.0f) updateInput(now, dt, moveX, moveY);
-    if (restarting) inputX = inputY = 0.0f;
-    inputXSmoothed = engine::lerpUnclamped(inputXSmoothed, inputX, engine::clamp01(dt * InputXLerpSpeed));
-    inputYSmoothed = engine::lerpUnclamped(inputYSmoothed, inputY, engine::clamp01(dt * InputYLerpSpeed));
-
+    placeProbes();
+    velocity = RigidbodyComponent->velocity();
+    smoothInput(step);
     hideWeapon = (holdingBreath && lowerGunForSwim) || (climbing && lowerGunForClimb) || (holdingObject && lowerGunForHold);
-
-    const float y = pos.y;
     if (!grounded) {
-        if (!airTimeState) {
-            airTime = now;
-            airTimeState = true;
-        }
-        fallingDistance = fallStartLevel - y;
-        if (!falling) {
-            falling = true;
-            fallStartLevel = y;
-        }
+        trackFall(step.now);
     } else {
-        airTimeState = false;
-        if (falling) {
-            fallingDistance = 0.0f;
-            landStartTime = now;
-            if (fallStartLevel - y > 2.0f) playLandEffects();
-            if (y < fallStartLevel - fallDamageThreshold && !inWater) CalculateFallingDamage(fallStartLevel - y);
-            falling = false;
-        }
-        updateSprint(now, dt, moveY);
-        updateSpeed(dt);
-        updatePosture(dt, hitPoints);
-        updateLean(dt, hitPoints);
+        land(step.now);
+        updateSprint(step.now, step.dt, step.moveY);
+        updateSpeed(step.dt);
+        updatePosture(step.dt, step.hitPoints);
+        updateLean(step.dt, step.hitPoints);
     }
+    climbOrSwim(step.moveY);
+    if (!(FPSPlayerComponent && FPSPlayerComponent->invulnerable)) updateBreath(step.now);
+    probeGround();
+    probeSlope();
+    limitStrafeSpeed = std::fabs(inputX) > 0.5f && std::fabs(inputY) > 0.5f ? diagonalStrafeAmt : 1.0f;
+    move(step);
+    keepLookWhileAlive(step);
+    updateGravity(step.now);
+    limitVerticalSpeed();
+}
 
-    // Climbing and swimming set the vertical speed directly.
-    if ((climbing || swimming) && !jumping) {
-        const float pitch = lookPitch();
-        float vertical = 0.0f;
-        if (moveY > 0.1f) {
-            if (climbing) {
-                verticalSpeedAmt = engine::clamp(climbSpeed * 0.25f * (pitch / 48.0f) + 0.2f, -climbSpeed, climbSpeed);
-            } else {
-                verticalSpeedAmt = engine::clamp(verticalSpeedAmt, -swimSpeed, swimSpeed);
-                if (!belowWater) {
-                    verticalSpeedAmt = pitch < -55.0f ? 1.0f - swimSpeed * std::fabs(pitch / 48.0f) : 0.0f;
-                } else if (pitch <= -15.0f && bottomBelow()) {
-                    verticalSpeedAmt = 0.0f;
-                } else {
-                    verticalSpeedAmt = swimSpeed * (pitch / 48.0f) + 1.0f;
-                }
-            }
-            vertical = verticalSpeedAmt;
-        }
-        body.setVelocity({velocity.x, vertical, velocity.z});
+krelRigidBodyWalker::StepInput krelRigidBodyWalker::readStepInput() const {
+    const InputControl* in = InputComponent.get();
+    const krelplayer* player = FPSPlayerComponent.get();
+    return {static_cast<float>(world().clock().time()), world().clock().deltaTime(), playerHitPoints(),
+            player && player->restarting, in ? in->moveX : 0.0f, in ? in->moveY : 0.0f};
+}
+
+void krelRigidBodyWalker::placeProbes() {
+    const walker::ProbeGeometry g = walker::probeGeometry(posture(), myTransform->position(), upVec, myUpVec,
+                                                          capsuleHeight(), capsuleCheckRadius, playerHeightMod);
+    p1 = g.p1;
+    p2 = g.p2;
+    sweepBase = g.sweepBase;
+    sweepHeight = g.sweepHeight;
+    capsuleCastDist = g.capsuleCastDist;
+}
+
+void krelRigidBodyWalker::smoothInput(const StepInput& step) {
+    if (walker::alive(step.hitPoints)) updateInput(step.now, step.dt, step.moveX, step.moveY);
+    if (step.restarting) inputX = inputY = 0.0f;
+    inputXSmoothed = engine::lerpUnclamped(inputXSmoothed, inputX, engine::clamp01(step.dt * InputXLerpSpeed));
+    inputYSmoothed = engine::lerpUnclamped(inputYSmoothed, inputY, engine::clamp01(step.dt * InputYLerpSpeed));
+}
+
+void krelRigidBodyWalker::trackFall(float now) {
+    const float y = myTransform->position().y;
+    if (!airTimeState) {
+        airTime = now;
+        airTimeState = true;
     }
+    fallingDistance = fallStartLevel - y;
+    if (!falling) {
+        falling = true;
+        fallStartLevel = y;
+    }
+}
 
-    if (!(player && player->invulnerable)) updateBreath(now);
+void krelRigidBodyWalker::land(float now) {
+    airTimeState = false;
+    if (!falling) return;
+    const float y = myTransform->position().y;
+    fallingDistance = 0.0f;
+    landStartTime = now;
+    if (fallStartLevel - y > 2.0f) playLandEffects();
+    if (walker::fallDamage(fallStartLevel, y, fallDamageThreshold, fallDamageMultiplier, inWater))
+        CalculateFallingDamage(fallStartLevel - y);
+    falling = false;
+}
 
-    // Ground probe.
+// Climbing and swimming set the vertical speed directly.
+void krelRigidBodyWalker::climbOrSwim(float moveY) {
+    if (!(climbing || swimming) || jumping) return;
+    const float pitch = lookPitch();
+    float vertical = 0.0f;
+    if (moveY > 0.1f) {
+        if (climbing) {
+            verticalSpeedAmt = engine::clamp(climbSpeed * 0.25f * (pitch / 48.0f) + 0.2f, -climbSpeed, climbSpeed);
+        } else {
+            verticalSpeedAmt = engine::clamp(verticalSpeedAmt, -swimSpeed, swimSpeed);
+            if (!belowWater)
+                verticalSpeedAmt = pitch < -55.0f ? 1.0f - swimSpeed * std::fabs(pitch / 48.0f) : 0.0f;
+            else if (pitch <= -15.0f && bottomBelow())
+                verticalSpeedAmt = 0.0f;
+            else
+                verticalSpeedAmt = swimSpeed * (pitch / 48.0f) + 1.0f;
+        }
+        vertical = verticalSpeedAmt;
+    }
+    RigidbodyComponent->setVelocity({velocity.x, vertical, velocity.z});
+}
+
+void krelRigidBodyWalker::probeGround() {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+    const walker::CapsuleSweep probe =
+        walker::groundProbe(p1, myUpVec, capsule ? capsule->radius : 0.5f, capsuleCheckRadius, capsuleCastHeight);
     capHit.reset();
     if (physics)
-        capHit = physics->capsuleCast(p1, p1 + myUpVec * (capsule ? capsule->radius : 0.5f) * 0.8f, r, -upVec,
-                                      capsuleCastHeight, clipMask, engine::QueryTriggers::Ignore);
+        capHit = physics->capsuleCast(probe.point1, probe.point2, probe.radius, probe.direction, probe.distance,
+                                      clipMask, engine::QueryTriggers::Ignore);
     grounded = capHit.has_value() || climbing || swimming;
+}
 
-    // Slope: too steep when the ground rises in the direction of travel.
+// Too steep when the ground rises in the direction of travel.
+void krelRigidBodyWalker::probeSlope() {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     rayHit.reset();
-    if (physics) rayHit = physics->raycast(pos, -upVec, rayCastHeight, clipMask, engine::QueryTriggers::Ignore);
-    if (rayHit) {
-        const float slope = engine::angle(rayHit->normal, upVec);
-        if (slope > static_cast<float>(slopeLimit) && !inWater) {
-            const Vec3 ahead = moveDirection.magnitude() < 0.00001f ? Vec3{} : moveDirection.normalized();
-            const auto second = physics->raycast(pos + ahead * r, -upVec, rayCastHeight, clipMask,
-                                                 engine::QueryTriggers::Ignore);
-            rayTooSteep = second && second->point.y - rayHit->point.y >= 0.0f;
-        } else {
-            rayTooSteep = false;
-        }
-        if (FootstepsComponent && rayHit->object) engine::fields::set(FootstepsComponent.get(), "onTerrain", 0.0f);
+    if (!physics) return;
+    const Vec3 pos = myTransform->position();
+    rayHit = physics->raycast(pos, -upVec, rayCastHeight, clipMask, engine::QueryTriggers::Ignore);
+    if (!rayHit) return;
+    const float slope = engine::angle(rayHit->normal, upVec);
+    if (slope > static_cast<float>(slopeLimit) && !inWater) {
+        const Vec3 ahead = moveDirection.magnitude() < 0.00001f ? Vec3{} : moveDirection.normalized();
+        const auto second =
+            physics->raycast(pos + ahead * capsuleCheckRadius, -upVec, rayCastHeight, clipMask, engine::QueryTriggers::Ignore);
+        rayTooSteep = second && second->point.y - rayHit->point.y >= 0.0f;
+    } else {
+        rayTooSteep = false;
     }
+    if (rayHit->object) footstepsOnTerrain_.set(0.0f);
+}
 
-    limitStrafeSpeed = std::fabs(inputX) > 0.5f && std::fabs(inputY) > 0.5f ? diagonalStrafeAmt : 1.0f;
+void krelRigidBodyWalker::move(const StepInput& step) {
+    const bool justLeftGround = !grounded && step.now < airTime + 0.45f;
+    if (!(grounded || climbing || swimming || justLeftGround) || !walker::alive(step.hitPoints) || step.restarting)
+        return;
+    moveDirection = myTransform->transformDirection(
+                        {inputXSmoothed * limitStrafeSpeed, 0.0f, inputYSmoothed * limitStrafeSpeed}) *
+                    (speed * speedAmtX * speedAmtY * crouchSpeedAmt * proneSpeedAmt * zoomSpeedAmt);
+    if (capsuleTooSteep && rayTooSteep && !climbing && !swimming) return;
 
-    const bool justLeftGround = !grounded && now < airTime + 0.45f;
-    if ((grounded || climbing || swimming || justLeftGround) && hitPoints > 1.0f && !restarting) {
-        moveDirection = myTransform->transformDirection(
-                            {inputXSmoothed * limitStrafeSpeed, 0.0f, inputYSmoothed * limitStrafeSpeed}) *
-                        (speed * speedAmtX * speedAmtY * crouchSpeedAmt * proneSpeedAmt * zoomSpeedAmt);
-        if (!(capsuleTooSteep && rayTooSteep && !climbing && !swimming)) {
-            const float limit = static_cast<float>(maxVelocityChange);
-            velocityChange = moveDirection - velocity;
-            velocityChange.x = engine::clamp(velocityChange.x, -limit, limit);
-            velocityChange.z = engine::clamp(velocityChange.z, -limit, limit);
-            velocityChange.y = 0.0f;
-            if (climbing) {
-                const bool crouchHold = in && in->crouchHold;
-                const bool jumpHold = in && in->jumpHold;
-                if (moveY > 0.1f) {
-                    velocityChange.y = verticalSpeedAmt;
-                } else if (jumpHold) {
-                    velocityChange.y = 0.75f * climbSpeed;
-                    inputY = 1.0f;
-                } else if (crouchHold) {
-                    velocityChange.y = -0.75f * climbSpeed;
-                    inputY = -1.0f;
-                }
-            }
-            body.addForce(velocityChange, engine::ForceMode::VelocityChange);
-        }
-    }
-    if (SmoothMouseLook* look = SmoothMouseLookComponent.get()) {
-        if (hitPoints < 1.0f || restarting) {
-            look->setEnabled(false);
-            lookDisabledByDeath_ = true;
-        } else if (lookDisabledByDeath_) {
-            // A stale health value at start must not take the look away for the whole mission.
-            look->setEnabled(true);
-            lookDisabledByDeath_ = false;
+    const float limit = static_cast<float>(maxVelocityChange);
+    velocityChange = moveDirection - velocity;
+    velocityChange.x = engine::clamp(velocityChange.x, -limit, limit);
+    velocityChange.z = engine::clamp(velocityChange.z, -limit, limit);
+    velocityChange.y = 0.0f;
+    if (climbing) {
+        const InputControl* in = InputComponent.get();
+        if (step.moveY > 0.1f) {
+            velocityChange.y = verticalSpeedAmt;
+        } else if (in && in->jumpHold) {
+            velocityChange.y = 0.75f * climbSpeed;
+            inputY = 1.0f;
+        } else if (in && in->crouchHold) {
+            velocityChange.y = -0.75f * climbSpeed;
+            inputY = -1.0f;
         }
     }
+    RigidbodyComponent->addForce(velocityChange, engine::ForceMode::VelocityChange);
+    if (grounded && !climbing && !swimming && !jumping) stepUp();
+}
 
-    updateGravity(now);
+// A riser at the feet no higher than the step height lifts the body onto its tread, when the
+// capsule fits there.
+void krelRigidBodyWalker::stepUp() {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
+    const Vec3 flat{moveDirection.x, 0.0f, moveDirection.z};
+    if (!physics || !capsule || stepHeight <= 0.0f || flat.magnitude() < 0.1f) return;
+    const Vec3 heading = flat.normalized();
+    const Vec3 pos = myTransform->position();
+    const float feet = capsuleBottom();
+    const float limit = static_cast<float>(slopeLimit);
 
-    const Vec3 v = body.velocity();
-    if (v.y > verticalSpeedLimit) body.setVelocity({v.x, engine::clamp(v.y, -500.0f, verticalSpeedLimit), v.z});
+    const walker::Ray riser = walker::riserProbe({pos.x, feet, pos.z}, heading, capsule->radius);
+    const auto face = physics->raycast(riser.origin, riser.direction, riser.length, clipMask, engine::QueryTriggers::Ignore);
+    if (!face || !walker::isRiser(engine::angle(face->normal, upVec), limit)) return;
+    if (face->rigidbody && !face->rigidbody->isKinematic) return;  // a loose body is pushed, not climbed
+    const walker::Ray tread = walker::treadProbe(face->point, heading, feet, stepHeight);
+    const auto top = physics->raycast(tread.origin, tread.direction, tread.length, clipMask, engine::QueryTriggers::Ignore);
+    if (!top) return;
+    const auto lift = walker::stepUpLift(feet, top->point.y, engine::angle(top->normal, upVec), stepHeight, limit);
+    if (!lift) return;
+
+    // The capsule raised by the lift must be free where it stands.
+    const float half = std::max(0.0f, capsuleHeight() * 0.5f - capsule->radius);
+    const Vec3 centre = pos + Vec3{0.0f, capsule->center.y + *lift, 0.0f};
+    if (!roomFor(centre - upVec * half, centre + upVec * half, capsule->radius * 0.95f)) return;
+    RigidbodyComponent->setPosition(pos + upVec * *lift);
+    const Vec3 v = RigidbodyComponent->velocity();
+    if (v.y < 0.0f) RigidbodyComponent->setVelocity({v.x, 0.0f, v.z});
+}
+
+// Dead or restarting players lose the look; it comes back when they are alive again, so a stale
+// health value at start does not take it away for the whole mission.
+void krelRigidBodyWalker::keepLookWhileAlive(const StepInput& step) {
+    SmoothMouseLook* look = SmoothMouseLookComponent.get();
+    if (!look) return;
+    if (!walker::alive(step.hitPoints) || step.restarting) {
+        look->setEnabled(false);
+        lookDisabledByDeath_ = true;
+    } else if (lookDisabledByDeath_) {
+        look->setEnabled(true);
+        lookDisabledByDeath_ = false;
+    }
+}
+
+void krelRigidBodyWalker::limitVerticalSpeed() {
+    const Vec3 v = RigidbodyComponent->velocity();
+    if (v.y > verticalSpeedLimit)
+        RigidbodyComponent->setVelocity({v.x, engine::clamp(v.y, -500.0f, verticalSpeedLimit), v.z});
 }
 
 void krelRigidBodyWalker::updateInput(float now, float dt, float moveX, float moveY) {
@@ -564,49 +629,21 @@ void krelRigidBodyWalker::updateInput(float now, float dt, float moveX, float mo
 void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
     const InputControl* in = InputComponent.get();
     krelplayer* player = FPSPlayerComponent.get();
-    engine::Component* weapon = WeaponBehaviorComponent.get();
-    const bool sprintHold = in && in->sprintHold;
-    const float scale = world().clock().timeScale();
-
     if (allowSprinting) {
         const bool hasMoveInput = inputY != 0.0f || (inputX != 0.0f && !forwardSprintOnly);
-        if (hasMoveInput) {
-            if (sprintHold && !sprintStartState) {
-                sprintStart = now;
-                sprintStartState = true;
-                sprintEndState = false;
-                if (sprintEnd - now < sprintDelay * scale) sprintActive = !sprintActive;
-            } else if (!sprintHold && !sprintEndState) {
-                sprintEnd = now;
-                sprintEndState = true;
-                sprintStartState = false;
-                if (now - sprintStart > sprintDelay * scale) sprintActive = false;
-            }
-        } else if (!sprintHold) {
-            sprintActive = false;
-            sprintEnd = now;
-            sprintEndState = true;
-            sprintStartState = false;
-        }
+        const walker::SprintPress press = walker::stepSprintPress(
+            {sprintActive, sprintStart, sprintEnd, sprintStartState, sprintEndState}, hasMoveInput,
+            in && in->sprintHold, now, sprintDelay * world().clock().timeScale());
+        sprintActive = press.active;
+        sprintStart = press.start;
+        sprintEnd = press.end;
+        sprintStartState = press.startState;
+        sprintEndState = press.endState;
     }
 
-    const bool fireHold = in && in->fireHold;
-    const bool zoomHold = in && in->zoomHold;
-    const bool zoomed = player && player->zoomed;
     // Cleared from the previous step's state, so a cancel stays visible for one step.
-    if (!sprintActive && !zoomHold) cancelSprint = false;
-    bool cancel = false;
-    if (sprintActive) {
-        if (fireHold || (zoomHold && engine::fields::flag(weapon, "canZoom"))) cancel = true;
-        if (zoomed && fireHold) cancel = true;
-        if (forwardSprintOnly && ((inputY <= 0.0f && inputX != 0.0f) || moveY <= 0.0f || inputY < 0.0f)) cancel = true;
-        if (jumping && jumpCancelsSprint) cancel = true;
-        if (swimming || climbing || engine::fields::flag(weapon, "meleeActive")) cancel = true;
-        if (limitedSprint && staminaForSprintAmt <= 0.0f) cancel = true;
-        // Reloading while sprinting (the weapon's CheckForReload) joins once the weapon
-        // can answer it; its operations return nothing through the type table.
-    }
-    if (cancel) {
+    if (!sprintActive && !(in && in->zoomHold)) cancelSprint = false;
+    if (sprintActive && sprintCancelled(moveY)) {
         sprintActive = false;
         cancelSprint = true;
     }
@@ -623,59 +660,59 @@ void krelRigidBodyWalker::updateSprint(float now, float dt, float moveY) {
         if (player) player->zoomed = false;
         sprintStopState = true;
         if (limitedSprint && staminaForSprintAmt > 0.0f) staminaForSprintAmt -= dt;
-    } else {
-        if (sprintStopState) {
-            sprintStopTime = now;
-            sprintStopState = false;
-        }
-        canRun = false;
-        if (limitedSprint) {
-            if (sprintRegenWait) {
-                if (staminaDepleted) {
-                    if (now > sprintStopTime + sprintRegenTime) {
-                        staminaForSprintAmt = staminaForSprint;
-                        staminaDepleted = false;
-                        breathFxState = false;
-                    }
-                } else if (staminaForSprintAmt < staminaForSprint) {
-                    staminaForSprintAmt = std::min(staminaForSprintAmt + dt, staminaForSprint);
-                }
-            } else {
-                if (staminaForSprintAmt < staminaForSprint)
-                    staminaForSprintAmt = std::min(staminaForSprintAmt + dt, staminaForSprint);
-                breathFxState = false;
-            }
-        }
+        return;
     }
+    if (sprintStopState) {
+        sprintStopTime = now;
+        sprintStopState = false;
+    }
+    canRun = false;
+    if (!limitedSprint) return;
+    const walker::Stamina rested = walker::restStamina({staminaForSprintAmt, staminaDepleted, breathFxState}, now,
+                                                       sprintStopTime, dt,
+                                                       {staminaForSprint, sprintRegenTime, sprintRegenWait});
+    staminaForSprintAmt = rested.amount;
+    staminaDepleted = rested.depleted;
+    breathFxState = rested.breathFx;
+}
+
+// What ends a sprint: firing or aiming, turning off the forward line, jumping when that cancels,
+// water, ladders, a melee swing, or running out of stamina. (Reloading while sprinting joins once
+// the weapon can answer whether it would reload.)
+bool krelRigidBodyWalker::sprintCancelled(float moveY) const {
+    const InputControl* in = InputComponent.get();
+    const bool fireHold = in && in->fireHold;
+    const bool zoomHold = in && in->zoomHold;
+    const bool zoomed = FPSPlayerComponent && FPSPlayerComponent->zoomed;
+    return fireHold || (zoomHold && weaponFields_.canZoom.flag()) || (zoomed && fireHold) ||
+           (forwardSprintOnly && ((inputY <= 0.0f && inputX != 0.0f) || moveY <= 0.0f || inputY < 0.0f)) ||
+           (jumping && jumpCancelsSprint) || swimming || climbing || weaponFields_.meleeActive.flag() ||
+           (limitedSprint && staminaForSprintAmt <= 0.0f);
 }
 
 void krelRigidBodyWalker::updateSpeed(float dt) {
-    if (canRun)
-        speed = approach(speed, sprintSpeed, 12.0f, 0.1f, dt);
-    else
-        speed = approach(speed, swimming ? swimSpeed : walkSpeed * moveSpeedMult, 16.0f, 0.1f, dt);
-
-    const bool lowered = midPos < standingCamHeight;
-    zoomSpeedAmt = engine::moveTowards(zoomSpeedAmt, zoomSpeed ? zoomSpeedPercentage : 1.0f, dt);
-    crouchSpeedAmt = engine::moveTowards(crouchSpeedAmt, crouched || lowered ? crouchSpeedPercentage : 1.0f, dt);
-    proneSpeedAmt = engine::moveTowards(proneSpeedAmt, prone && lowered ? proneSpeedPercentage : 1.0f, dt);
-    speedAmtY = engine::moveTowards(speedAmtY, inputY < 0.0f ? backwardSpeedPercentage : 1.0f, dt);
-    speedAmtX = engine::moveTowards(speedAmtX, inputX != 0.0f && inputY == 0.0f ? strafeSpeedPercentage : 1.0f, dt);
+    speed = walker::baseSpeed(speed, canRun, swimming, walkSpeed, sprintSpeed, swimSpeed, moveSpeedMult, dt);
+    const walker::SpeedFactors f = walker::stepSpeedFactors(
+        {zoomSpeedAmt, crouchSpeedAmt, proneSpeedAmt, speedAmtY, speedAmtX},
+        {zoomSpeed, crouched, prone, midPos < standingCamHeight, inputX, inputY},
+        {zoomSpeedPercentage, crouchSpeedPercentage, proneSpeedPercentage, backwardSpeedPercentage,
+         strafeSpeedPercentage},
+        dt);
+    zoomSpeedAmt = f.zoom;
+    crouchSpeedAmt = f.crouch;
+    proneSpeedAmt = f.prone;
+    speedAmtY = f.backward;
+    speedAmtX = f.strafe;
 }
 
 void krelRigidBodyWalker::updatePosture(float dt, float hitPoints) {
     if (!capsule || world().clock().timeSinceSceneLoad() < 0.5) return;
-    const float h = playerHeightMod / 2.24f + 1.0f;
-    if (prone || hitPoints < 1.0f) {
-        midPos = proneCamHeight;
-        capsule->height = crouchingCapsuleHeight / 1.15f;
-    } else if (crouched) {
-        midPos = crouchingCamHeight;
-        capsule->height = std::max(capsule->height - h * dt * 4.0f, crouchingCapsuleHeight);
-    } else {
-        midPos = standingCamHeight;
-        capsule->height = std::min(capsule->height + h * 0.9f * dt * 4.0f, standingCapsuleheight);
-    }
+    const walker::PostureHeights target = walker::postureHeights(
+        posture(), !walker::alive(hitPoints), capsule->height, dt,
+        {standingCamHeight, crouchingCamHeight, proneCamHeight, standingCapsuleheight, crouchingCapsuleHeight,
+         playerHeightMod});
+    midPos = target.midPos;
+    capsule->height = target.capsuleHeight;
 }
 
 void krelRigidBodyWalker::updateLean(float dt, float hitPoints) {
@@ -689,7 +726,7 @@ void krelRigidBodyWalker::updateLean(float dt, float hitPoints) {
     const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     const bool left = in && in->leanLeftHold;
     const bool right = in && in->leanRightHold;
-    const bool canLean = world().clock().timeSinceSceneLoad() > 0.5 && hitPoints > 1.0f && !sprintActive && !prone &&
+    const bool canLean = world().clock().timeSinceSceneLoad() > 0.5 && walker::alive(hitPoints) && !sprintActive && !prone &&
                          grounded;
     leanAmt = 0.0f;
     if (canLean && left != right) {
@@ -778,7 +815,7 @@ void krelRigidBodyWalker::CalculateFallingDamage(float fallDistance) {
 }
 
 bool krelRigidBodyWalker::isPlatform(const engine::SceneObject* other) {
-    return other && (other->getComponent("MovingPlatform") || other->getComponent("MovingElevator"));
+    return other && (other->getComponent(player_calls::MovingPlatform) || other->getComponent(player_calls::MovingElevator));
 }
 
 void krelRigidBodyWalker::onCollisionEnter(const engine::Collision& collision) {
@@ -823,7 +860,8 @@ void krelRigidBodyWalker::onCollisionExit(const engine::Collision& collision) {
         playerParented = false;
     }
     parentState = false;
-    inWater = false;
+    // Only leaving the water ends wading; a wall or floor let go of while wading does not.
+    if (collision.object && collision.object->compareTag("Water")) inWater = false;
     capsuleTooSteep = false;
     lowpos = myTransform->position().y;
 }

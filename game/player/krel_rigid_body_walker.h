@@ -15,6 +15,8 @@
 #include "engine/physics/physics_types.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "game/player/named_fields.h"
+#include "game/player/walker_motion.h"
 
 namespace game {
 
@@ -149,6 +151,7 @@ public:
     float playerHeightMod = 0.0f;
     float capsuleCheckRadius = 0.5f;
     float lowpos = 0.0f;
+    float stepHeight = 0.3f;  // the highest riser the body is lifted onto
 
     // Leaning.
     bool allowLeaning = true;
@@ -254,9 +257,35 @@ private:
     static bool isPlatform(const engine::SceneObject* other);
     void crossFadeCamera(const char* clip);
     void playLandEffects();
+    struct StepInput {
+        float now, dt, hitPoints;
+        bool restarting;
+        float moveX, moveY;
+    };
+    walker::Posture posture() const;
+    void followRigYaw();
+    bool roomToStand(const walker::RoomProbe& room) const;
+    bool roomToStandFromCrouch(const walker::RoomProbe& room) const;
+    void updateCrouch(const walker::RoomProbe& room, bool crouchHold);
+    void updateProne(const walker::RoomProbe& room, bool proneHold);
+    void trackCameraRise();
+    void updateFriction();
+    StepInput readStepInput() const;
+    void placeProbes();
+    void smoothInput(const StepInput& step);
+    void trackFall(float now);
+    void land(float now);
+    void climbOrSwim(float moveY);
+    void probeGround();
+    void probeSlope();
+    void move(const StepInput& step);
+    void stepUp();
+    void keepLookWhileAlive(const StepInput& step);
+    void limitVerticalSpeed();
     void updateJumping(float now);
     void updateInput(float now, float dt, float moveX, float moveY);
     void updateSprint(float now, float dt, float moveY);
+    bool sprintCancelled(float moveY) const;
     void updateSpeed(float dt);
     void updatePosture(float dt, float hitPoints);
     void updateLean(float dt, float hitPoints);
@@ -264,6 +293,8 @@ private:
     void updateGravity(float now);
 
     bool lookDisabledByDeath_ = false;
+    WeaponFields weaponFields_;          // the current weapon's, followed every step
+    engine::FieldHandle footstepsOnTerrain_;  // resolved at start
 };
 
 }  // namespace game

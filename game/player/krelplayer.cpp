@@ -9,8 +9,16 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
+#include "game/missions/manager_aid_calls.h"
+#include "game/enemies/enemy_calls.h"
+#include "game/menus/menu_calls.h"
+#include "game/player/pain_fade.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
+#include "game/player/camera_control.h"
 #include "game/player/input_control.h"
-#include "engine/core/field_access.h"
+#include "game/player/krel_rigid_body_walker.h"
+#include "game/player/smooth_mouse_look.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 
@@ -91,18 +99,18 @@ void krelplayer::describe(engine::TypeBuilder<krelplayer>& type) {
         .field("Ob_GPmanaer", &krelplayer::Ob_GPmanaer)
         .field("WeaponBehaviorComponent", &krelplayer::WeaponBehaviorComponent)
         .field("WeaponPivotComponent", &krelplayer::WeaponPivotComponent)
-        .operation("ApplyDamage", &krelplayer::ApplyDamageByName)
-        .operation("HealPlayer", &krelplayer::HealPlayerByName)
+        .operation(player_calls::ApplyDamage, &krelplayer::ApplyDamageByName)
+        .operation(player_calls::HealPlayer, &krelplayer::HealPlayerByName)
         .operation("UpdateHunger", &krelplayer::UpdateHunger)
         .operation("UpdateThirst", &krelplayer::UpdateThirst)
-        .operation("UpdateHitTime", &krelplayer::UpdateHitTime)
-        .operation("ActivateBulletTime", &krelplayer::ActivateBulletTime)
-        .operation("OnHeadshotregistry", &krelplayer::OnHeadshotregistry)
+        .operation(player_calls::UpdateHitTime, &krelplayer::UpdateHitTime)
+        .operation(player_calls::ActivateBulletTime, &krelplayer::ActivateBulletTime)
+        .operation(player_calls::OnHeadshotregistry, &krelplayer::OnHeadshotregistry)
         .operation("SlowMo", &krelplayer::SlowMo)
-        .operation("LateHealthUpdatefrom_GPM", &krelplayer::LateHealthUpdatefrom_GPM)
-        .operation("RestartMap", &krelplayer::RestartMap)
-        .operation("gameover", &krelplayer::gameover)
-        .operation("Die", &krelplayer::Die)
+        .operation(player_calls::LateHealthUpdatefrom_GPM, &krelplayer::LateHealthUpdatefrom_GPM)
+        .operation(player_calls::RestartMap, &krelplayer::RestartMap)
+        .operation(player_calls::gameover, &krelplayer::gameover)
+        .operation(player_calls::Die, &krelplayer::Die)
         .operation("UpdateReticle", &krelplayer::UpdateReticle)
         .operation("UpdateHitmarker", &krelplayer::UpdateHitmarker);
 }
@@ -110,13 +118,30 @@ void krelplayer::describe(engine::TypeBuilder<krelplayer>& type) {
 float krelplayer::now() const { return static_cast<float>(world().clock().time()); }
 
 bool krelplayer::thirdPerson() const {
-    return engine::fields::flag(CameraControlComponent.get(), "thirdPersonActive");
+    const CameraControl* control = CameraControlComponent.get();
+    return control && control->thirdPersonActive;
+}
+
+float krelplayer::cameraDistance() const {
+    const CameraControl* control = CameraControlComponent.get();
+    return control ? control->zoomDistance + control->currentDistance : 0.0f;
+}
+
+void krelplayer::stopWalker() {
+    if (krelRigidBodyWalker* walk = walker()) {
+        walk->inputX = walk->inputY = 0.0f;
+        walk->cancelSprint = true;
+    }
 }
 
 GP_manager* krelplayer::manager() const { return Ob_GPmanaer.get(); }
 
-void krelplayer::callManager(std::string_view operation) const {
-    if (GP_manager* gp = manager()) gp->call(operation);
+void krelplayer::resolveManagerAids() {
+    GP_manager* gp = manager();
+    namespace aid = manager_aid_calls;
+    managerAids_ = {{gp, aid::StartArmor},    {gp, aid::Zoom_in1},        {gp, aid::Zoom_out},
+                    {gp, aid::CrossHairShow}, {gp, aid::CrossHairHide},   {gp, aid::EnableCrossHair},
+                    {gp, aid::DisbleCrossHair}};
 }
 
 void krelplayer::onCreate() {
@@ -128,6 +153,7 @@ void krelplayer::onCreate() {
         Ob_GPmanaer = managerObject ? managerObject->getComponent<GP_manager>() : nullptr;
     }
     if (GP_manager* gp = manager()) gp->Health(hitPoints);
+    resolveManagerAids();
 
     // The template root only carries the rig into the scene; the rig lives on without it.
     if (engine::SceneObject* root = object().parent(); removePrefabRoot && root) {
@@ -150,8 +176,7 @@ void krelplayer::onCreate() {
     }
 
     if (engine::SceneObject* fade = createFromTemplate(world(), levelLoadFadeObj))
-        if (engine::Component* levelFade = fade->getComponent("LevelLoadFade"))
-            levelFade->call("FadeAndLoadLevel", true);  // in from black over 2 s
+        engine::callOn(fade, menu_calls::FadeAndLoadLevel, true);  // in from black over 2 s
 
     setUpHeadsUp();
 }
@@ -159,24 +184,46 @@ void krelplayer::onCreate() {
 void krelplayer::findReferences() {
     engine::Camera* mainCamera = engine::Camera::main(world());
     if (mainCamera) mainCamTransform = &mainCamera->object();
-    IronsightsComponent = object().getComponent("Ironsights");
+    IronsightsComponent = object().getComponent(weapon_calls::Ironsights);
     InputComponent = object().getComponent<InputControl>();
-    FPSWalkerComponent = object().getComponent("krelRigidBodyWalker");
-    WorldRecenterComponent = object().getComponent("WorldRecenter");
+    FPSWalkerComponent = object().getComponent<krelRigidBodyWalker>();
+    WorldRecenterComponent = object().getComponent(player_calls::WorldRecenter);
     if (engine::SceneObject* cam = camera()) {
-        CameraControlComponent = cam->getComponent("CameraControl");
+        CameraControlComponent = cam->getComponent<CameraControl>();
         if (engine::SceneObject* rig = cam->parent()) {
-            MouseLookComponent = rig->getComponent("SmoothMouseLook");
-            MainMenuComponent = rig->getComponent("MainMenu");
+            MouseLookComponent = rig->getComponent<SmoothMouseLook>();
+            MainMenuComponent = rig->getComponent(manager_aid_calls::MainMenu);
         }
     }
     menuDisplayed = false;
     if (engine::SceneObject* weapons = weaponObj.get()) {
-        WeaponEffectsComponent = weapons->getComponent("WeaponEffects");
-        PlayerWeaponsComponent = weapons->getComponent("PlayerWeapons");
+        WeaponEffectsComponent = weapons->getComponent(weapon_calls::WeaponEffects);
+        PlayerWeaponsComponent = weapons->getComponent(weapon_calls::PlayerWeapons);
     }
     NPCMgrObj = world().find("NPC Manager");
-    if (engine::SceneObject* npcs = NPCMgrObj.get()) NPCRegistryComponent = npcs->getComponent("EnemyRegistry");
+    if (engine::SceneObject* npcs = NPCMgrObj.get()) NPCRegistryComponent = npcs->getComponent(enemy_calls::EnemyRegistry);
+    resolveFrameFields();
+}
+
+void krelplayer::resolveFrameFields() {
+    namespace w = weapon_calls;
+    frameFields_.zoomMode = {IronsightsComponent.get(), w::sights::zoomMode};
+    frameFields_.reloading = {IronsightsComponent.get(), w::sights::reloading};
+    frameFields_.switching = {PlayerWeaponsComponent.get(), w::inventory::switching};
+    followWeapon();
+}
+
+// The weapon's firing component changes on every switch; the pivot is set in the scene.
+void krelplayer::followWeapon() {
+    weaponFields_.follow(WeaponBehaviorComponent.get());
+    engine::Component* pivot = WeaponPivotComponent.get();
+    if (frameFields_.pivotResolved && frameFields_.pivotFor.get() == pivot) return;
+    namespace p = weapon_calls::pivot;
+    frameFields_.deadzoneZooming = {pivot, p::deadzoneZooming};
+    frameFields_.deadzoneLooking = {pivot, p::deadzoneLooking};
+    frameFields_.swayLeadingMode = {pivot, p::swayLeadingMode};
+    frameFields_.pivotFor = pivot;
+    frameFields_.pivotResolved = true;
 }
 
 // The first source plays effects, the second the hit marker; with fewer the missing ones stay silent.
@@ -217,21 +264,21 @@ void krelplayer::setUpHeadsUp() {
     pickupReticleColor.a = 0.5f;
     if (crosshairEnabled) {
         if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color = hitmarkerColor;
-        callManager("CrossHairShow");
+        managerAids_.CrossHairShow.call();
     } else {
         if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor.withAlpha(0.0f);
         if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color = reticleColor;
-        callManager("CrossHairHide");
+        managerAids_.CrossHairHide.call();
     }
 
     HealthText2.clear();
     if (engine::SceneObject* health = healthGuiObjInstance.get()) {
-        HealthText = health->getComponent("HealthText");
+        HealthText = health->getComponent(player_calls::HealthText);
         collectHealthTexts(*health);
         if (engine::Component* text = HealthText.get()) healthGuiText = text->object().getComponent<engine::Text>();
         if (engine::Text* text = healthGuiText.get()) healthTextColor_ = text->color;
-        engine::fields::set(HealthText.get(), "healthGui", hitPoints);
-        if (HealthText2.size() > 1) engine::fields::set(HealthText2[1].get(), "healthGui", hitPoints);
+        setOn(HealthText.get(), player_calls::healthGui, hitPoints);
+        if (HealthText2.size() > 1) setOn(HealthText2[1].get(), player_calls::healthGui, hitPoints);
         if (!showHealth) health->setActive(false);
     }
     _canvas = world().find("Canvas_Main");
@@ -240,7 +287,7 @@ void krelplayer::setUpHeadsUp() {
 // Every health text in the instance, the instance's own first.
 void krelplayer::collectHealthTexts(const engine::SceneObject& from) {
     for (const auto& component : from.components())
-        if (!component->isDead() && component->typeName() == "HealthText") HealthText2.emplace_back(component.get());
+        if (!component->isDead() && component->typeName() == player_calls::HealthText) HealthText2.emplace_back(component.get());
     for (engine::SceneObject* child : from.children()) collectHealthTexts(*child);
 }
 
@@ -252,6 +299,7 @@ void krelplayer::LateHealthUpdatefrom_GPM() {
 }
 
 void krelplayer::onUpdate() {
+    followWeapon();
     updateMenuAndPause();
     updateBulletTime();
     updateZoomDelay();

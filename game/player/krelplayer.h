@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip_field.h"
 #include "engine/core/asset.h"
+#include "engine/core/call_name.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/physics_types.h"
 #include "engine/ui/picture_library.h"
 #include "engine/ui/rect.h"
+#include "game/player/named_fields.h"
 #include "game/player/vitals_ray_hit.h"
 
 namespace engine {
@@ -30,8 +32,11 @@ class UiImage;
 
 namespace game {
 
+class CameraControl;
 class GP_manager;
 class InputControl;
+class SmoothMouseLook;
+class krelRigidBodyWalker;
 
 // ApplyDamage's three arguments in one value, for senders that pass a single argument.
 struct DamagePacket {
@@ -176,10 +181,10 @@ public:
     // Sibling components, found at creation (or set in the scene).
     ComponentRef IronsightsComponent;
     engine::Ref<InputControl> InputComponent;
-    ComponentRef FPSWalkerComponent;
+    engine::Ref<krelRigidBodyWalker> FPSWalkerComponent;
     ComponentRef WorldRecenterComponent;
-    ComponentRef MouseLookComponent;
-    ComponentRef CameraControlComponent;
+    engine::Ref<SmoothMouseLook> MouseLookComponent;
+    engine::Ref<CameraControl> CameraControlComponent;
     ObjectRef weaponObj;
     ComponentRef WeaponEffectsComponent;
     ComponentRef PlayerWeaponsComponent;
@@ -229,7 +234,7 @@ public:
 private:
     float now() const;
     GP_manager* manager() const;
-    void callManager(std::string_view operation) const;
+    void resolveManagerAids();
     void collectHealthTexts(const engine::SceneObject& from);
     void findReferences();
     void setUpAudioSources();
@@ -257,11 +262,34 @@ private:
     engine::Sequence bulletTime(float duration);
     engine::Sequence slowMotion(int dur);
 
-    engine::Component* walker() const { return FPSWalkerComponent.get(); }
+    krelRigidBodyWalker* walker() const { return FPSWalkerComponent.get(); }
+    // The third-person camera's distance out from the player's head.
+    float cameraDistance() const;
+    // Stops the walker's input and sprint, at death and restart.
+    void stopWalker();
     engine::Component* weapon() const { return WeaponBehaviorComponent.get(); }
     engine::SceneObject* camera() const { return mainCamTransform.get(); }
     bool thirdPerson() const;
 
+    // The manager's aids, resolved once the manager is known.
+    struct ManagerAids {
+        engine::OperationHandle StartArmor, Zoom_in1, Zoom_out, CrossHairShow, CrossHairHide, EnableCrossHair,
+            DisbleCrossHair;
+    };
+    ManagerAids managerAids_;
+    // The aiming, weapon-motion and inventory fields read every frame, resolved at creation; the
+    // current weapon's whenever it changes.
+    struct FrameFields {
+        engine::FieldHandle zoomMode, reloading;                           // the sights
+        engine::FieldHandle deadzoneZooming, deadzoneLooking, swayLeadingMode;  // the weapon pivot
+        engine::FieldHandle switching;                                      // the inventory
+        engine::Ref<engine::Component> pivotFor;
+        bool pivotResolved = false;
+    };
+    FrameFields frameFields_;
+    WeaponFields weaponFields_;
+    void resolveFrameFields();
+    void followWeapon();
     engine::Color healthTextColor_ = engine::Color::white;  // the health text's own colour
     bool dead_ = false;  // Die has run; it runs once
 };

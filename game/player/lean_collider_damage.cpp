@@ -4,11 +4,12 @@
 #include "engine/render/camera.h"
 #include "game/player/camera_control.h"
 #include "game/player/krelplayer.h"
+#include "game/player/player_calls.h"
 
 namespace game {
 
 void LeanColliderDamage::describe(engine::TypeBuilder<LeanColliderDamage>& t) {
-    t.operation("ApplyDamage", &LeanColliderDamage::ApplyDamage);
+    t.operation(player_calls::LeanApplyDamage, &LeanColliderDamage::ApplyDamage);
 }
 
 void LeanColliderDamage::onStart() {

@@ -9,7 +9,11 @@
 #include "engine/render/camera.h"
 #include "game/player/camera_control.h"
 #include "game/player/input_control.h"
+#include "game/player/player_calls.h"
+#include "engine/store/settings.h"
+#include "engine/store/settings_store.h"
 #include "game/state/player_pref.h"
+#include "game/state/saved_keys.h"
 
 namespace game {
 
@@ -35,7 +39,7 @@ void SmoothMouseLook::describe(engine::TypeBuilder<SmoothMouseLook>& t) {
         .field("thirdPerson", &SmoothMouseLook::thirdPerson)
         .field("tpIdleCamRotate", &SmoothMouseLook::tpIdleCamRotate)
         .field("setangle", &SmoothMouseLook::setangle)
-        .operation("setrotation", &SmoothMouseLook::setrotation);
+        .operation(player_calls::setrotation, &SmoothMouseLook::setrotation);
 }
 
 void SmoothMouseLook::setrotation(float y) {
@@ -59,6 +63,18 @@ float SmoothMouseLook::scopeSensitivity(float fov, float current) {
     return current;
 }
 
+namespace {
+// What the settings create on the first run; a store that never held the setting looks at this rate.
+constexpr float kFirstRunSensitivity = 1.0f;
+}  // namespace
+
+float SmoothMouseLook::savedSensitivity() {
+    const engine::SettingsStore& store = engine::settings();
+    if (!store.hasKey(keys::Sensivity)) return kFirstRunSensitivity;
+    const float saved = store.getFloat(keys::Sensivity);
+    return std::isfinite(saved) ? saved : kFirstRunSensitivity;
+}
+
 void SmoothMouseLook::onStart() {
     myTransform = &transform();
     if (const engine::Camera* cam = engine::Camera::main(world()))
@@ -66,7 +82,9 @@ void SmoothMouseLook::onStart() {
             if (control->playerObj) playerObj = control->playerObj;
     if (playerObj && !InputComponent) InputComponent = playerObj->getComponent<InputControl>();
     if (engine::Rigidbody* body = object().getComponent<engine::Rigidbody>()) body->setFreezeRotation(true);
-    sensitivityAmt = sensitivity;
+    // A mission started without the menu still looks at the player's saved rate.
+    PlayerPref::Sensitivity = savedSensitivity();
+    sensitivityAmt = sensitivity + PlayerPref::Sensitivity;
 }
 
 void SmoothMouseLook::onUpdate() {

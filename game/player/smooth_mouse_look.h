@@ -42,6 +42,8 @@ public:
     static float ClampAngle(float angle, float min, float max);
     // The scope sensitivity for a field of view, or the current value when the table has none.
     static float scopeSensitivity(float fov, float current);
+    // The player's saved look setting, added to `sensitivity`.
+    static float savedSensitivity();
 
     void onStart() override;
     void onUpdate() override;

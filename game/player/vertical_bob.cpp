@@ -10,7 +10,8 @@
 #include "game/player/camera_control.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 
 namespace game {
 
@@ -41,11 +42,17 @@ void VerticalBob::onStart() {
     if (!playerObj) return;
     FPSWalkerComponent = playerObj->getComponent<krelRigidBodyWalker>();
     FPSPlayerComponent = playerObj->getComponent<krelplayer>();
-    IronsightsComponent = playerObj->getComponent("Ironsights");
-    FootstepsComponent = playerObj->getComponent("Footsteps");
+    IronsightsComponent = playerObj->getComponent(weapon_calls::Ironsights);
+    FootstepsComponent = playerObj->getComponent(player_calls::Footsteps);
     if (FPSWalkerComponent && FPSWalkerComponent->weaponObj)
-        WeaponPivotComponent = FPSWalkerComponent->weaponObj->getComponent("WeaponPivot");
-    if (!WeaponPivotComponent) WeaponPivotComponent = world().findComponentByType("WeaponPivot");
+        WeaponPivotComponent = FPSWalkerComponent->weaponObj->getComponent(weapon_calls::WeaponPivot);
+    if (!WeaponPivotComponent) WeaponPivotComponent = world().findComponentByType(weapon_calls::WeaponPivot);
+    footstepSfx_ = {FootstepsComponent.get(), player_calls::FootstepSfx};
+    pivotPlayAnim_ = {WeaponPivotComponent.get(), weapon_calls::pivot::PlayAnim};
+    idleBobAmt_ = {IronsightsComponent.get(), weapon_calls::sights::idleBobAmt};
+    swimBobAmt_ = {IronsightsComponent.get(), weapon_calls::sights::swimBobAmt};
+    // The view starts at the posture's height rather than rising into it from the body's centre.
+    if (FPSWalkerComponent) dampOrg = dampTo = FPSWalkerComponent->midPos;
 }
 
 void VerticalBob::onUpdate() {
@@ -67,11 +74,10 @@ void VerticalBob::onUpdate() {
         timerRoll += bobbingSpeed * 0.5f * smoothDt;
         if (timer > kTwoPi) {
             timer -= kTwoPi;
-            if (!walker->noClimbingSfx)
-                if (engine::Component* footsteps = FootstepsComponent.get()) footsteps->call("FootstepSfx");
+            if (!walker->noClimbingSfx) footstepSfx_.call();
             if (!doOnce) {
-                if (engine::Component* pivot = WeaponPivotComponent.get(); pivot && pivot->isActiveAndEnabled())
-                    pivot->call("PlayAnim");
+                if (const engine::Component* pivot = WeaponPivotComponent.get(); pivot && pivot->isActiveAndEnabled())
+                    pivotPlayAnim_.call();
                 doOnce = true;
             }
         } else {
@@ -91,12 +97,11 @@ void VerticalBob::onUpdate() {
         translateChangePitch = waveslice * pitchingAmount * totalAxes;
         translateChangeYaw = wavesliceRoll * yawingAmount;
         tempLocalEulerAngles = {translateChangePitch, translateChangeYaw, translateChangeRoll};
-        dampTo = midpoint + translateChange / smoothDt * 0.01f;
+        dampTo = midpoint + translateChange * kBobHeightScale;
     } else {
         const float t = static_cast<float>(clock.time());
-        const engine::Component* sights = IronsightsComponent.get();
-        const float idleBobAmt = engine::fields::number(sights, "idleBobAmt", 0.0f);
-        const float swimBobAmt = engine::fields::number(sights, "swimBobAmt", 0.0f);
+        const float idleBobAmt = idleBobAmt_.number();
+        const float swimBobAmt = swimBobAmt_.number();
         idleYBob = 0.0f;
         if (walker && walker->swimming) {
             if (swimBobAmt > 0.0f) idleYBob = std::sin(t * 1.65f) * 0.08f * swimBobAmt;

@@ -1,6 +1,7 @@
 #pragma once
 // The up-and-down walking bob and its roll, pitch and yaw waves; steps the footstep sounds and
 // the weapon's step clip once per cycle, and breathes while idle.
+#include "engine/core/call_name.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/type_registry.h"
@@ -10,6 +11,10 @@ namespace game {
 
 class krelRigidBodyWalker;
 class CameraControl;
+
+// The bob waves' scale into a height: what dividing a wave by the frame time and taking a hundredth
+// gives at 60 frames a second, held at every frame rate so the bob is as deep at 30 Hz as at 144 Hz.
+inline constexpr float kBobHeightScale = 0.01f * 60.0f;
 
 class VerticalBob : public engine::Component {
 public:
@@ -49,6 +54,11 @@ public:
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<VerticalBob>& type);
+
+private:
+    // Resolved at start: the step sound, the weapon's step clip and the sights' idle bobs.
+    engine::OperationHandle footstepSfx_, pivotPlayAnim_;
+    engine::FieldHandle idleBobAmt_, swimBobAmt_;
 };
 
 }  // namespace game

@@ -14,8 +14,12 @@
 #include "engine/ui/text.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
+#include "game/player/krel_rigid_body_walker.h"
+#include "game/player/pain_fade.h"
+#include "game/player/player_calls.h"
+#include "game/menus/menu_calls.h"
+#include "game/weapons/weapon_calls.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 
@@ -43,7 +47,7 @@ void krelplayer::ApplyDamagePacked(const DamagePacket& packet) {
 void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isMeleeAttack) {
     if (PlayerPref::IsPickArmor) {
         if (!PlayerPref::IsStartArmor) {
-            callManager("StartArmor");
+            managerAids_.StartArmor.call();
             PlayerPref::IsStartArmor = true;
         }
         return;
@@ -53,7 +57,7 @@ void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isM
         return;
     }
     engine::Component* gun = weapon();
-    const bool blockingWeapon = engine::fields::flag(gun, "zoomIsBlock");
+    const bool blockingWeapon = flagOf(gun, weapon_calls::weapon::zoomIsBlock);
     if (attacker && blockingWeapon) tryBlock(damage, *attacker, isMeleeAttack);
 
     timeLastDamaged = now();
@@ -66,30 +70,31 @@ void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isM
     kickView(damage);
 
     if (blockingWeapon) {
-        if (engine::fields::flag(gun, "hitCancelsBlock"))
+        if (flagOf(gun, weapon_calls::weapon::hitCancelsBlock))
             zoomed = false;
         else
             blockState = false;
     }
-    if (hitPoints < 1.0f) object().sendMessage("Die", {}, engine::MessageOptions::DontRequireReceiver);
+    if (hitPoints < 1.0f)
+        object().sendMessage(player_calls::Die.operation, {}, engine::MessageOptions::DontRequireReceiver);
 }
 
 bool krelplayer::tryBlock(float& damage, const engine::Transform& attacker, bool isMeleeAttack) {
     const engine::Component* gun = weapon();
-    const float defense = engine::fields::number(gun, "blockDefenseAmt");
-    const bool qualifies = !engine::fields::flag(gun, "onlyBlockMelee") || isMeleeAttack;
-    const bool ready = now() > engine::fields::number(gun, "shootStartTime") + engine::fields::number(gun, "fireRate");
+    namespace w = weapon_calls::weapon;
+    const float defense = numberOf(gun, w::blockDefenseAmt);
+    const bool qualifies = !flagOf(gun, w::onlyBlockMelee) || isMeleeAttack;
+    const bool ready = now() > numberOf(gun, w::shootStartTime) + numberOf(gun, w::fireRate);
     if (defense <= 0.0f || !zoomed || !qualifies || !ready) return false;
 
     const engine::Vec3 toAttacker = (attacker.position() - transform().position()).normalized();
     blockAngle = engine::dot(toAttacker, transform().forward());
-    if (blockAngle <= engine::fields::number(gun, "blockCoverage")) return false;
+    if (blockAngle <= numberOf(gun, w::blockCoverage)) return false;
 
     // The weapon's block sound is its own field, played by the weapon; the effects source is left alone.
     if (engine::SceneObject* particles = blockParticles.get(); particles && camera()) {
         const engine::Transform& cam = camera()->transform();
-        const float reach = blockParticlesPos + engine::fields::number(CameraControlComponent.get(), "zoomDistance") +
-                            engine::fields::number(CameraControlComponent.get(), "currentDistance");
+        const float reach = blockParticlesPos + cameraDistance();
         particles->transform().setPosition(cam.position() + cam.forward() * reach);
         for (engine::SceneObject* child : particles->children())
             if (engine::ParticleSystem* system = child->getComponent<engine::ParticleSystem>()) {
@@ -104,9 +109,9 @@ bool krelplayer::tryBlock(float& damage, const engine::Transform& attacker, bool
 
 void krelplayer::showHealthValue() {
     const float shown = static_cast<float>(engine::roundToIntHalfToEven(hitPoints));
-    engine::fields::set(HealthText.get(), "healthGui", shown);
+    setOn(HealthText.get(), player_calls::healthGui, shown);
     // A health template with a single text shows it once; the missing second is skipped.
-    if (HealthText2.size() > 1) engine::fields::set(HealthText2[1].get(), "healthGui", shown);
+    if (HealthText2.size() > 1) setOn(HealthText2[1].get(), player_calls::healthGui, shown);
     if (GP_manager* gp = manager()) gp->Health(hitPoints);
     if (engine::Text* text = healthGuiText.get()) {
         if (hitPoints <= 25.0f)
@@ -122,7 +127,7 @@ void krelplayer::painFlash(engine::Color color) {
     painFadeColor = color;
     engine::SceneObject* flash = createFromTemplate(world(), painFadeObj, _canvas.get());
     if (!flash) return;
-    if (engine::Component* fade = flash->getComponent("PainFade")) fade->call("FadeInAlpha", color.a);
+    if (PainFade* fade = flash->getComponent<PainFade>()) fade->FadeInAlpha(color.a);
 }
 
 void krelplayer::playClip(engine::AudioSource* source, const engine::AudioClipRef& clip) {
@@ -134,7 +139,7 @@ void krelplayer::playClip(engine::AudioSource* source, const engine::AudioClipRe
 
 void krelplayer::playPainSound(float damage) {
     const float time = now();
-    const bool underWater = engine::fields::flag(walker(), "holdingBreath");
+    const bool underWater = walker() && walker()->holdingBreath;
     const engine::AudioClipRef* clip = nullptr;
     if (underWater) {
         if (time > gotHitTimer && painDrown) clip = &painDrown;
@@ -157,7 +162,7 @@ void krelplayer::kickView(float damage) {
     const engine::Quat target = engine::Quat::euler({angles.x - up, angles.y - side, angles.z});
 
     float t = damage / (painScreenKickAmt * 10.0f);
-    if (zoomed && !engine::fields::flag(weapon(), "zoomIsBlock")) t /= 3.0f;
+    if (zoomed && !flagOf(weapon(), weapon_calls::weapon::zoomIsBlock)) t /= 3.0f;
     if (blockState) t = 0.025f;
     t = engine::clamp(t, 0.0f, 0.15f);
     view.setLocalRotation(engine::slerp(view.localRotation(), target, t));
@@ -202,7 +207,8 @@ void krelplayer::updateHunger() {
     if (hungerPoints == maxHungerPoints && time > lastStarveTime + starveInterval && hitPoints > 0.0f) {
         HealPlayer(starveDmgAmt, true);
         painFlash(PainColor);
-        if (hitPoints < 1.0f) object().sendMessage("Die", {}, engine::MessageOptions::DontRequireReceiver);
+        if (hitPoints < 1.0f)
+            object().sendMessage(player_calls::Die.operation, {}, engine::MessageOptions::DontRequireReceiver);
         timeLastDamaged = lastStarveTime = time;
     }
 }
@@ -230,15 +236,13 @@ void krelplayer::Die() {
             screen->transform().setRotation(engine::Quat::identity);
         }
     bulletTimeActive = false;
-    playClip(otherfx.get(), engine::fields::flag(walker(), "drowning") ? dieDrown : die);
-    engine::fields::set(walker(), "inputX", 0.0f);
-    engine::fields::set(walker(), "inputY", 0.0f);
-    engine::fields::setFlag(walker(), "cancelSprint", true);
+    playClip(otherfx.get(), walker() && walker()->drowning ? dieDrown : die);
+    stopWalker();
     PlayerPref::IsGameOver = true;
     createFromTemplate(world(), levelLoadFadeObj);
     if (GP_manager* gp = manager())
         if (engine::SceneObject* dropcam = gp->GPGameOver.Dropcam.get()) dropcam->setActive(true);
-    invoke("gameover", 7.0f);
+    invoke(player_calls::gameover.operation, 7.0f);
 }
 
 void krelplayer::gameover() {
@@ -250,12 +254,10 @@ void krelplayer::gameover() {
 void krelplayer::RestartMap() {
     world().clock().setTimeScale(1.0f);
     if (engine::SceneObject* fade = createFromTemplate(world(), levelLoadFadeObj))
-        if (engine::Component* levelFade = fade->getComponent("LevelLoadFade")) levelFade->call("FadeAndLoadLevel", false);
+        engine::callOn(fade, menu_calls::FadeAndLoadLevel, false);
     restarting = true;
-    engine::fields::set(walker(), "inputX", 0.0f);
-    engine::fields::set(walker(), "inputY", 0.0f);
-    engine::fields::setFlag(walker(), "cancelSprint", true);
-    engine::fields::setFlag(weapon(), "shooting", false);
+    stopWalker();
+    setOn(weapon(), weapon_calls::weapon::shooting, 0.0f);
 }
 
 void krelplayer::UpdateHitTime() {
@@ -267,7 +269,7 @@ void krelplayer::updateBulletTime() {
     if (!allowBulletTime) return;
     if (InputComponent && InputComponent->bulletTimePress) {
         bulletTimeActive = !bulletTimeActive;
-        engine::fields::set(walker(), "moveSpeedMult", bulletTimeActive ? std::max(1.0f, sloMoMoveSpeed) : 1.0f);
+        if (krelRigidBodyWalker* walk = walker()) walk->moveSpeedMult = bulletTimeActive ? std::max(1.0f, sloMoMoveSpeed) : 1.0f;
     }
     const float scale = world().clock().timeScale();
     if (engine::AudioSource* fx = otherfx.get()) fx->pitch = scale;

@@ -10,8 +10,13 @@
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/input_control.h"
+#include "game/player/krel_rigid_body_walker.h"
+#include "game/player/smooth_mouse_look.h"
+#include "game/enemies/enemy_calls.h"
+#include "game/missions/manager_aid_calls.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 #include "game/player/krelplayer.h"
-#include "engine/core/field_access.h"
 #include "game/state/player_pref.h"
 
 namespace game {
@@ -23,12 +28,12 @@ void setImageEnabled(const engine::Ref<engine::UiImage>& image, bool enabled) {
 
 // The NPC behaviour of a hit object: its own, or the one its hit-location part names.
 engine::Component* behaviourOf(const engine::SceneObject& hitObject) {
-    if (engine::Component* ai = hitObject.getComponent("AI")) return ai;
+    if (engine::Component* ai = hitObject.getComponent(enemy_calls::AI)) return ai;
     // A hit location keeps its character's behaviour in a reference that only typed code reads;
     // the character's behaviour is found up the body's hierarchy instead.
-    if (hitObject.getComponent("LocationDamage"))
+    if (hitObject.getComponent(enemy_calls::LocationDamage))
         for (const engine::SceneObject* o = hitObject.parent(); o; o = o->parent())
-            if (engine::Component* ai = o->getComponent("AI")) return ai;
+            if (engine::Component* ai = o->getComponent(enemy_calls::AI)) return ai;
     return nullptr;
 }
 
@@ -39,7 +44,7 @@ void krelplayer::updateMenuAndPause() {
     if (!input) return;
     engine::Clock& clock = world().clock();
     engine::Component* menu = MainMenuComponent.get();
-    if (input->menuPress && menu && engine::fields::flag(menu, "useMainMenu")) {
+    if (input->menuPress && menu && flagOf(menu, manager_aid_calls::useMainMenu)) {
         menuDisplayed = !menuDisplayed;
         menu->setEnabled(menuDisplayed);
         if (!menuDisplayed) paused = false;
@@ -64,9 +69,8 @@ void krelplayer::updateMenuAndPause() {
 
 // 0 hold, 1 toggle, 2 both: the sights' zoom modes in the order they are declared.
 void krelplayer::updateZoomDelay() {
-    const engine::Component* sights = IronsightsComponent.get();
-    if (!sights || !sights->type() || !sights->type()->field("zoomMode")) return;
-    const int mode = static_cast<int>(engine::fields::number(sights, "zoomMode", 2.0f));
+    if (!frameFields_.zoomMode) return;
+    const int mode = static_cast<int>(frameFields_.zoomMode.number(2.0f));
     zoomDelay = mode == 0 ? 0.0f : mode == 1 ? 999.0f : 0.4f;
 }
 
@@ -74,10 +78,8 @@ void krelplayer::updateSightZoom() {
     const InputControl* input = InputComponent.get();
     const bool zoomHold = input && input->zoomHold;
     if (!zoomHold) blockState = false;
-    const engine::Component* gun = weapon();
-    const bool allowed = zoomHold && engine::fields::flag(gun, "canZoom") && !blockState &&
-                         !engine::fields::flag(IronsightsComponent.get(), "reloading") &&
-                         !engine::fields::flag(walker(), "proneMove") && !engine::fields::flag(walker(), "hideWeapon");
+    const bool allowed = zoomHold && weaponFields_.canZoom.flag() && !blockState && !frameFields_.reloading.flag() &&
+                         !(walker() && (walker()->proneMove || walker()->hideWeapon));
     const float time = now();
     const float delay = zoomDelay * world().clock().timeScale();
     const bool sniper = manager() && PlayerPref::CurrentWeaponName == "Sniper";
@@ -89,14 +91,13 @@ void krelplayer::updateSightZoom() {
         if (zoomEnd - time < delay) {
             zoomed = !zoomed;
             if (sniper) {
-                GP_manager* gp = manager();
                 if (zoomed) {
-                    gp->call("Zoom_in1");
-                    gp->call("CrossHairHide");
+                    managerAids_.Zoom_in1.call();
+                    managerAids_.CrossHairHide.call();
                 } else {
-                    gp->call("Zoom_out");
+                    managerAids_.Zoom_out.call();
                 }
-                if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+                if (engine::SceneObject* cross = manager()->GPMain.crossHair1.get()) cross->setActive(false);
             }
         }
     } else if (!allowed && !zoomEndState) {
@@ -106,16 +107,16 @@ void krelplayer::updateSightZoom() {
         if (time - zoomStart > delay) zoomed = false;
     }
 
-    if (engine::fields::flag(walker(), "proneMove")) {
+    if (walker() && walker()->proneMove) {
         zoomStartState = false;
         zoomEndState = true;
         zoomed = false;
     }
     if (zoomed) {
-        callManager("DisbleCrossHair");
+        managerAids_.DisbleCrossHair.call();
         zoomBtnState = false;
     } else {
-        callManager("EnableCrossHair");
+        managerAids_.EnableCrossHair.call();
         if (!zoomBtnState) {
             zoomStopTime = time;
             zoomBtnState = true;
@@ -138,9 +139,8 @@ void krelplayer::updateCrosshairSize() {
 }
 
 void krelplayer::UpdateHitmarker() {
-    const engine::Component* gun = weapon();
     if (now() < hitTime + 0.3f) {
-        const bool melee = engine::fields::number(gun, "meleeSwingDelay") != 0.0f || engine::fields::flag(gun, "meleeActive");
+        const bool melee = weaponFields_.meleeSwingDelay.number() != 0.0f || weaponFields_.meleeActive.flag();
         if (!hitMarkerState && !melee) {
             setImageEnabled(hitmarkerGuiTexture, true);
             if (engine::AudioSource* marker = hitmarkfx.get(); marker && PlayerPref::IsSoundOn)
@@ -154,49 +154,47 @@ void krelplayer::UpdateHitmarker() {
 }
 
 void krelplayer::updateCrosshairVisibility() {
-    const engine::Component* gun = weapon();
-    const engine::Component* pivot = WeaponPivotComponent.get();
+    const WeaponFields& gun = weaponFields_;
     const bool third = thirdPerson();
-    const bool blocking = engine::fields::flag(gun, "zoomIsBlock");
-    const bool reloading = engine::fields::flag(IronsightsComponent.get(), "reloading");
+    const bool blocking = gun.zoomIsBlock.flag();
+    const bool reloading = frameFields_.reloading.flag();
     const float time = now();
 
     const bool mayShow = (!reloading && (!zoomed || (dzAiming && !blocking) ||
-                                         engine::fields::flag(gun, "showZoomedCrosshair"))) ||
+                                         gun.showZoomedCrosshair.flag())) ||
                          third;
     if (mayShow) {
-        const bool clipReady = engine::fields::number(gun, "bulletsPerClip") == engine::fields::number(gun, "bulletsToReload") ||
-                               engine::fields::number(gun, "reloadLastStartTime") + engine::fields::number(gun, "reloadLastTime") <
-                                   time;
+        const bool clipReady = gun.bulletsPerClip.number() == gun.bulletsToReload.number() ||
+                               gun.reloadLastStartTime.number() + gun.reloadLastTime.number() < time;
         if (clipReady && time > zoomStopTime + 0.2f && !crosshairVisibleState) {
             setImageEnabled(CrosshairGuiTexture, true);
             crosshairVisibleState = true;
         }
-    } else if ((engine::fields::number(gun, "meleeSwingDelay") == 0.0f || blocking) && !engine::fields::flag(gun, "unarmed") &&
+    } else if ((gun.meleeSwingDelay.number() == 0.0f || blocking) && !gun.unarmed.flag() &&
                crosshairVisibleState) {
         setImageEnabled(CrosshairGuiTexture, false);
         crosshairVisibleState = false;
     }
 
     if (!crosshairEnabled) {
-        callManager("CrossHairHide");
+        managerAids_.CrossHairHide.call();
         reticleColor.a = 0.0f;
         return;
     }
     float alpha = 0.0f;
-    if (engine::fields::flag(gun, "showAimingCrosshair")) {
-        if (!engine::fields::flag(pivot, "deadzoneZooming"))
-            alpha = engine::fields::flag(pivot, "deadzoneLooking") ? 0.5f : 0.25f;
+    if (gun.showAimingCrosshair.flag()) {
+        if (!frameFields_.deadzoneZooming.flag())
+            alpha = frameFields_.deadzoneLooking.flag() ? 0.5f : 0.25f;
         else if (third)
             alpha = 0.25f;
         else if (zoomed)
             alpha = 0.5f;
-        else if (engine::fields::flag(pivot, "swayLeadingMode"))
+        else if (frameFields_.swayLeadingMode.flag())
             alpha = 0.25f;
     }
     reticleColor.a = alpha;
     if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor;
-    callManager("CrossHairShow");
+    managerAids_.CrossHairShow.call();
 }
 
 void krelplayer::UpdateReticle(bool reticleType) {
@@ -222,10 +220,9 @@ void krelplayer::restoreAimingReticle() {
 
 void krelplayer::onLateUpdate() {
     engine::SceneObject* cam = camera();
-    const engine::Component* gun = weapon();
     const engine::Screen& screen = world().screen();
-    const bool aimRay = (engine::fields::flag(MouseLookComponent.get(), "dzAiming") || raycastCrosshair) &&
-                        !engine::fields::flag(gun, "unarmed");
+    const bool aimRay = ((MouseLookComponent && MouseLookComponent->dzAiming) || raycastCrosshair) &&
+                        !weaponFields_.unarmed.flag();
     crosshairPos = {0.5f, 0.5f, 0.0f};
     if (aimRay && cam) {
         const engine::Transform& view = cam->transform();
@@ -265,13 +262,10 @@ void krelplayer::updateUse() {
         useState = true;
     }
 
-    engine::Component* walk = walker();
-    const engine::Component* gun = weapon();
-    const bool busy = engine::fields::flag(IronsightsComponent.get(), "reloading") || engine::fields::flag(gun, "lastReload") ||
-                      engine::fields::flag(PlayerWeaponsComponent.get(), "switching") ||
-                      engine::fields::flag(walk, "holdingObject") ||
-                      (engine::fields::flag(walk, "canRun") && engine::fields::number(walk, "inputY") != 0.0f) ||
-                      time <= engine::fields::number(walk, "sprintStopTime", -1.0f) + 0.4f;
+    krelRigidBodyWalker* walk = walker();
+    const bool busy = frameFields_.reloading.flag() || weaponFields_.lastReload.flag() || frameFields_.switching.flag() ||
+                      (walk && (walk->holdingObject || (walk->canRun && walk->inputY != 0.0f) ||
+                                time <= walk->sprintStopTime + 0.4f));
     engine::SceneObject* cam = camera();
     const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     if (busy || !cam || !physics) {
@@ -285,11 +279,10 @@ void krelplayer::updateUse() {
     const bool third = thirdPerson();
     const engine::Vec3 along = view.forward();
     const engine::Vec3 from =
-        third ? view.position() + along * (engine::fields::number(CameraControlComponent.get(), "zoomDistance") +
-                                           engine::fields::number(CameraControlComponent.get(), "currentDistance") + 0.5f)
+        third ? view.position() + along * (cameraDistance() + 0.5f)
               : view.position();
     hit = VitalsRayHit::from(
-        physics->raycast(from, along, reachDistance + engine::fields::number(walk, "playerHeightMod"), rayMask));
+        physics->raycast(from, along, reachDistance + (walk ? walk->playerHeightMod : 0.0f), rayMask));
 
     if (!hit.valid()) {
         canBackstab = false;
@@ -297,8 +290,7 @@ void krelplayer::updateUse() {
         if (time > moveCommandedTime + 0.5f) {
             hit2 = VitalsRayHit::from(physics->raycast(from, along, 500.0f, rayMask));
             if (hit2.valid() && hit2.object->layer() == 0 && pickUpBtnState && useHold) {
-                if (engine::Component* registry = NPCRegistryComponent.get())
-                    registry->call("MoveFolowingNpcs", hit2.point);
+                engine::callOperation(NPCRegistryComponent.get(), enemy_calls::MoveFolowingNpcs, hit2.point);
                 moveCommandedTime = time;
             }
         }
@@ -312,32 +304,33 @@ void krelplayer::updateUse() {
     canBackstab = false;
     if (behaviour) {
         AIComponent = behaviour;
-        const engine::Component* damage = behaviour->object().getComponent("CharacterDamage");
-        canBackstab = engine::fields::number(gun, "meleeSwingDelay") > 0.0f && engine::fields::flag(behaviour, "playerIsBehind") &&
-                      engine::fields::number(damage, "hitPoints") > 0.0f;
+        const engine::Component* damage = behaviour->object().getComponent(enemy_calls::CharacterDamage);
+        canBackstab = weaponFields_.meleeSwingDelay.number() > 0.0f && flagOf(behaviour, enemy_calls::playerIsBehind) &&
+                      numberOf(damage, enemy_calls::characterHitPoints) > 0.0f;
     }
 
     if (target.compareTag("Usable")) {
         if (pickUpBtnState) {
             if (usePressTime - useReleaseTime < 0.4f && time < usePressTime + 0.4f && objToPickup == collider) {
-                collider->object().sendMessageUpwards("PickUpItem", &object(),
+                collider->object().sendMessageUpwards(player_calls::PickUpItemMessage, &object(),
                                                       engine::MessageOptions::DontRequireReceiver);
-                collider->object().sendMessageUpwards("ActivateObject", {},
+                collider->object().sendMessageUpwards(player_calls::ActivateObjectMessage, {},
                                                       engine::MessageOptions::DontRequireReceiver);
                 pickUpBtnState = false;
-                engine::fields::setFlag(walk, "cancelSprint", true);
+                if (walk) walk->cancelSprint = true;
                 usePressTime = -8;
                 objToPickup = nullptr;
             }
         }
         if (pickUpBtnState) {
-            if (target.getComponent("WeaponPickup")) {
+            namespace w = weapon_calls;
+            if (target.getComponent(w::WeaponPickup)) {
                 chooseWeaponPickupReticle();
-            } else if (engine::Component* health = target.getComponent("HealthPickup")) {
-                health->call("PickUpItem", &object());
+            } else if (engine::Component* health = target.getComponent(w::HealthPickUpItem.receiver)) {
+                engine::callOperation(health, w::HealthPickUpItem, &object());
                 pickupTex = pickupReticle;
-            } else if (engine::Component* ammo = target.getComponent("AmmoPickup")) {
-                ammo->call("PickUpItem");
+            } else if (engine::Component* ammo = target.getComponent(w::AmmoPickUpItem.receiver)) {
+                engine::callOperation(ammo, w::AmmoPickUpItem);
                 pickupTex = pickupReticle;
             }
             UpdateReticle(false);
@@ -345,14 +338,14 @@ void krelplayer::updateUse() {
     } else {
         objToPickup = nullptr;
         if (behaviour) {
-            if (engine::fields::number(behaviour, "factionNum") == 1.0f && engine::fields::flag(behaviour, "followOnUse") &&
+            if (numberOf(behaviour, enemy_calls::factionNum) == 1.0f && flagOf(behaviour, enemy_calls::followOnUse) &&
                 behaviour->enabled()) {
                 pickupTex = pickupReticle;
                 UpdateReticle(false);
                 if (pickUpBtnState && useHold) {
-                    behaviour->call("CommandNPC");
+                    engine::callOperation(behaviour, enemy_calls::CommandNPC);
                     pickUpBtnState = false;
-                    engine::fields::setFlag(walk, "cancelSprint", true);
+                    if (walk) walk->cancelSprint = true;
                 }
             } else {
                 UpdateReticle(true);
@@ -370,7 +363,8 @@ void krelplayer::updateUse() {
 void krelplayer::chooseWeaponPickupReticle() {
     const engine::Component* inventory = PlayerWeaponsComponent.get();
     const bool full = inventory &&
-                      engine::fields::number(inventory, "totalWeapons") == engine::fields::number(inventory, "maxWeapons");
+                      numberOf(inventory, weapon_calls::inventory::totalWeapons) ==
+                          numberOf(inventory, weapon_calls::inventory::maxWeapons);
     pickupTex = full && useSwapReticle ? swapReticle : pickupReticle;
 }
 

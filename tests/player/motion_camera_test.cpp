@@ -1,10 +1,12 @@
 #include <cmath>
 
+#include "engine/input/input_rig.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/ui_image.h"
 #include "game/player/horizontal_bob.h"
 #include "game/player/pain_fade.h"
 #include "game/player/vertical_bob.h"
+#include "game/state/saved_keys.h"
 #include "tests/player/motion_fixture.h"
 
 namespace motiontest {
@@ -62,7 +64,6 @@ TEST_F(CameraTest, YawLimitsAndTheWrappedYawDelta) {
     look->setrotation(0.0f);
     look->minimumX = -30.0f;
     look->maximumX = 30.0f;
-    look->sensitivity = 1.0f;
     controls->lookX = 10.0f;
     world.step(kFrame);
     EXPECT_FLOAT_EQ(look->rotationX, 10.0f);
@@ -82,7 +83,6 @@ TEST_F(CameraTest, YawLimitsAndTheWrappedYawDelta) {
 TEST_F(CameraTest, TheViewSnapsRightAfterAScriptMoveAndSmoothsOtherwise) {
     spawnPlayer();
     look->setrotation(0.0f);
-    look->sensitivity = 1.0f;
     run(0.5);
     look->playerMovedTime = static_cast<float>(world.clock().time()) + 1.0f;
     controls->lookX = 40.0f;
@@ -98,11 +98,11 @@ TEST_F(CameraTest, TheViewSnapsRightAfterAScriptMoveAndSmoothsOtherwise) {
 }
 
 TEST_F(CameraTest, ScopeViewSensitivityComesFromTheFieldOfView) {
+    store.setFloat(game::keys::Sensivity, 2.0f);
     spawnPlayer();
     look->setrotation(0.0f);
-    game::PlayerPref::Sensitivity = 2.0f;
     world.step(kFrame);
-    EXPECT_FLOAT_EQ(look->sensitivityAmt, 6.0f);
+    EXPECT_FLOAT_EQ(look->sensitivityAmt, look->sensitivity + 2.0f);
     game::PlayerPref::IsZoom = true;
     game::PlayerPref::Fov = 14;
     world.step(kFrame);
@@ -189,8 +189,8 @@ TEST_F(CameraTest, BobWavesFollowWalkingAndStepOncePerCycle) {
     engine::registerType<FootstepsStandIn>("Footsteps");
     spawnPlayer();
     auto& footsteps = playerObj->addComponent<FootstepsStandIn>();
-    auto& vertical = rigObj->addComponent<game::VerticalBob>();
-    auto& horizontal = rigObj->addComponent<game::HorizontalBob>();
+    auto& vertical = *rigObj->getComponent<game::VerticalBob>();
+    auto& horizontal = *rigObj->getComponent<game::HorizontalBob>();
     vertical.bobbingSpeed = horizontal.bobbingSpeed = 2.0f * engine::kPi;  // one cycle a second at full input
     vertical.bobbingAmount = horizontal.bobbingAmount = 0.1f;
     run(1.0);
@@ -216,6 +216,83 @@ TEST_F(CameraTest, BobWavesFollowWalkingAndStepOncePerCycle) {
     EXPECT_FLOAT_EQ(horizontal.translateChange, 0.0f);
     EXPECT_FLOAT_EQ(vertical.translateChange, 0.0f);
 }
+
+struct TurnCase {
+    const char* name;
+    float saved;  // negative: never saved
+    float degreesPerPixel;
+};
+
+class MouseTurn : public CameraTest, public ::testing::WithParamInterface<TurnCase> {};
+
+// A mouse moved 100 pixels turns the view by the rate a desktop player expects, scaled by the
+// player's saved setting.
+TEST_P(MouseTurn, DegreesPerPixelFollowTheSavedSetting) {
+    const TurnCase& c = GetParam();
+    if (c.saved >= 0.0f) store.setFloat(game::keys::Sensivity, c.saved);
+    spawnPlayer();
+    controls->setEnabled(true);
+    controls->IsFlyCamActive = false;
+    look->setrotation(0.0f);
+    run(0.5);
+    const float before = look->rotationX;
+    frame.events.push_back(engine::input::MouseMoveEvent{0, 0, 100, 0});
+    world.step(kFrame);
+    frame.clear();
+    run(0.5);
+    EXPECT_NEAR((look->rotationX - before) / 100.0f, c.degreesPerPixel, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, MouseTurn,
+                         ::testing::Values(TurnCase{"NeverSaved", -1.0f, 0.1f}, TurnCase{"FirstRunValue", 1.0f, 0.1f},
+                                           TurnCase{"Slower", 0.5f, 0.05f}, TurnCase{"Faster", 2.0f, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraTest, TheLookStickTurnsAboutSixtyDegreesASecondAtFullTilt) {
+    spawnPlayer();
+    controls->setEnabled(true);
+    controls->IsFlyCamActive = false;
+    look->setrotation(0.0f);
+    run(0.5);
+    engine::InputRig& rig = input.rig();
+    const engine::AxisId stick = rig.axisId("Joystick Look X");
+    for (int i = 0; i < 60; ++i) {
+        rig.setAxis(stick, engine::InputSource::Script, 1.0f);
+        world.step(kFrame);
+    }
+    const float before = look->rotationX;
+    for (int i = 0; i < 60; ++i) {
+        rig.setAxis(stick, engine::InputSource::Script, 1.0f);
+        world.step(kFrame);
+    }
+    EXPECT_NEAR(look->rotationX - before, 60.0f, 3.0f);
+}
+
+class BobAtFrameRate : public CameraTest, public ::testing::WithParamInterface<int> {};
+
+// The walking bob's height swing, with the template's own amounts, is the same at any frame rate.
+TEST_P(BobAtFrameRate, SwingsAsDeepAtAnyFrameRate) {
+    const double frame = 1.0 / GetParam();
+    spawnPlayer();
+    for (int i = 0; i < static_cast<int>(1.0 / frame); ++i) world.step(frame);
+    controls->moveY = 1.0f;
+    for (int i = 0; i < static_cast<int>(1.0 / frame); ++i) world.step(frame);
+    const game::HorizontalBob& sideways = *rigObj->getComponent<game::HorizontalBob>();
+    float lowest = 1e9f, highest = -1e9f, left = 1e9f, right = -1e9f;
+    for (int i = 0; i < static_cast<int>(2.0 / frame); ++i) {
+        world.step(frame);
+        lowest = std::min(lowest, bob->dampTo - bob->midpoint);
+        highest = std::max(highest, bob->dampTo - bob->midpoint);
+        left = std::min(left, sideways.dampTo);
+        right = std::max(right, sideways.dampTo);
+    }
+    const float expected = 2.0f * game::kBobHeightScale * bob->bobbingAmount;
+    EXPECT_NEAR(highest - lowest, expected, expected * 0.05f);
+    const float expectedSideways = 2.0f * game::kBobHeightScale * sideways.bobbingAmount;
+    EXPECT_NEAR(right - left, expectedSideways, expectedSideways * 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, BobAtFrameRate, ::testing::Values(30, 60, 144));
 
 TEST_F(CameraTest, PainFlashStartsAtFullStrengthAndFadesOutOverItsLength) {
     engine::SceneObject& flash = world.createObject("PainFlash");

@@ -1,7 +1,13 @@
 #pragma once
-// A small physics level with the player rig built in code: a floor, the player body with its
-// walker, input mapping and vitals, the camera rig with the look, and the main camera.
+// A small physics level and the game's own player rig, loaded from its template with its real
+// capsule, mass and heights: the player body with its walker, input mapping and vitals, the camera
+// rig with the look and the bobs, and the main camera. Tests may load the real test level too.
 #include <gtest/gtest.h>
+
+#include "engine/audio/register_audio.h"
+#include "engine/content/content_library.h"
+#include "engine/content/scene_manager.h"
+#include "game/player/vertical_bob.h"
 
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -34,6 +40,7 @@ protected:
     void SetUp() override {
         engine::registerPhysicsTypes();
         engine::registerRenderTypes();
+        engine::registerAudioTypes();
         game::registerPlayerTypes();
         game::PlayerPref::resetToStartValues();
         game::PlayerPref::Health = 300;
@@ -51,34 +58,35 @@ protected:
         return o;
     }
 
-    // The rig, with the body's feet at `feet`.
+    // The rig from its template, with the body's feet at `feet`.
     void spawnPlayer(engine::Vec3 feet = {0, 0, 0}) {
-        rigObj = &world.createObject("FPS Camera");
-        look = &rigObj->addComponent<game::SmoothMouseLook>();
-        engine::SceneObject& cam = world.createObject("Main Camera", rigObj);
-        cam.setTag("MainCamera");
-        cam.addComponent<engine::Camera>();
-        camera = &cam.addComponent<game::CameraControl>();
-
-        playerObj = &world.createObject("FPS Player");
-        playerObj->setLayer(kPlayerLayer);
-        playerObj->setTag("Player");
-        playerObj->transform().setPosition(feet + engine::Vec3{0, 1, 0});
-        body = &playerObj->addComponent<engine::Rigidbody>();
-        body->mass = 1.0f;
-        capsule = &playerObj->addComponent<engine::CapsuleCollider>();
-        capsule->radius = 0.5f;
-        capsule->height = 2.0f;
-        vitals = &playerObj->addComponent<game::krelplayer>();
-        controls = &playerObj->addComponent<game::InputControl>();
-        // Most tests set the mapping's flags themselves; the walking test reads the rig through it.
+        ASSERT_NE(engine::instantiateTemplate(world, library, "player/fps_player"), nullptr);
+        playerObj = world.find("FPS Player");
+        rigObj = world.find("FPS Camera");
+        ASSERT_TRUE(playerObj && rigObj);
+        look = rigObj->getComponent<game::SmoothMouseLook>();
+        bob = rigObj->getComponent<game::VerticalBob>();
+        camera = world.find("Main Camera")->getComponent<game::CameraControl>();
+        body = playerObj->getComponent<engine::Rigidbody>();
+        capsule = playerObj->getComponent<engine::CapsuleCollider>();
+        vitals = playerObj->getComponent<game::krelplayer>();
+        controls = playerObj->getComponent<game::InputControl>();
+        walker = playerObj->getComponent<game::krelRigidBodyWalker>();
+        ASSERT_TRUE(look && camera && body && capsule && vitals && controls && walker);
+        // Most tests set the mapping's flags themselves; the walking tests read the rig through it.
         controls->setEnabled(false);
-        walker = &playerObj->addComponent<game::krelRigidBodyWalker>();
-        walker->CameraObj = rigObj;
-        walker->clipMask = engine::layerBit(kWorldLayer);
-        camera->playerObj = playerObj;
-        camera->clipMask = engine::layerBit(kWorldLayer);
+        const engine::Vec3 centre = feet + engine::Vec3{0, capsule->height * 0.5f, 0};
+        playerObj->transform().setPosition(centre);
+        body->setPosition(centre);
+        rigObj->transform().setPosition(centre);
     }
+
+    // The game's test level: stairs, ramps and the crouch and crawl tunnels.
+    void loadTestLevel() { ASSERT_NE(engine::instantiateTemplate(world, library, "levels/test_level"), nullptr); }
+
+    // The main camera's height above the floor at `floor`.
+    float eyeAbove(float floor = 0.0f) const { return world.find("Main Camera")->transform().position().y - floor; }
+    float feet() const { return capsule->bounds().min().y; }
 
     void run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) world.step(kFrame);
@@ -98,6 +106,7 @@ protected:
     }
     engine::Vec3 position() const { return playerObj->transform().position(); }
 
+    engine::ContentLibrary library{ZED_CONTENT_DIR};
     engine::SettingsStore store = engine::SettingsStore::inMemory();
     engine::UseSettingsStore useStore{store};
     engine::World world;
@@ -108,6 +117,7 @@ protected:
     engine::SceneObject* rigObj = nullptr;
     engine::SceneObject* playerObj = nullptr;
     game::SmoothMouseLook* look = nullptr;
+    game::VerticalBob* bob = nullptr;
     game::CameraControl* camera = nullptr;
     engine::Rigidbody* body = nullptr;
     engine::CapsuleCollider* capsule = nullptr;

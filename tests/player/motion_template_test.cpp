@@ -1,3 +1,13 @@
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/call_name.h"
+#include "engine/core/component_type.h"
+#include "engine/core/type_registry.h"
+#include "game/enemies/enemy_calls.h"
+#include "game/missions/manager_aid_calls.h"
+#include "game/player/player_calls.h"
+#include "game/weapons/weapon_calls.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
@@ -47,6 +57,51 @@ TEST_F(PlayerTemplateTest, TheRigTemplateLoadsWholeAndItsPlayerWalks) {
     const float before = vitals->hitPoints;
     lean->ApplyDamage(10.0f);
     EXPECT_FLOAT_EQ(before - vitals->hitPoints, 10.0f);
+}
+
+// The names the player calls out by are declared, so the content check can say which nothing provides.
+TEST_F(PlayerTemplateTest, ThePlayerDeclaresTheNamesItCallsOutBy) {
+    const auto calls = engine::declaredCalls();
+    const auto fields = engine::declaredFields();
+    for (const engine::CallName& name : {game::manager_aid_calls::StartArmor, game::manager_aid_calls::EnableCrossHair,
+                                         game::weapon_calls::pivot::PlayLandAnim, game::enemy_calls::CommandNPC,
+                                         game::player_calls::FootstepSfx})
+        EXPECT_NE(std::find(calls.begin(), calls.end(), name), calls.end()) << name.receiver << "." << name.operation;
+    for (const engine::FieldName& name : {game::weapon_calls::weapon::canZoom, game::weapon_calls::sights::zoomMode,
+                                          game::player_calls::healthGui})
+        EXPECT_NE(std::find(fields.begin(), fields.end(), name), fields.end()) << name.receiver << "." << name.field;
+    // The player's own operations answer to the names others call them by.
+    const engine::ComponentType* type = engine::types().find(game::player_calls::Die.receiver);
+    ASSERT_NE(type, nullptr);
+    for (const engine::CallName& name : {game::player_calls::Die, game::player_calls::ApplyDamage,
+                                         game::player_calls::LateHealthUpdatefrom_GPM})
+        EXPECT_NE(type->operation(name.operation), nullptr) << name.operation;
+}
+
+// Hits, pain and death are heard: the rig carries its two sources and the built-in voice clips.
+TEST_F(PlayerTemplateTest, HitsPainAndDeathAreHeard) {
+    spawnPlayer();
+    run(0.5);
+    ASSERT_TRUE(vitals->otherfx && vitals->hitmarkfx) << "an effects source and a hit-marker source";
+    EXPECT_NE(vitals->otherfx.get(), vitals->hitmarkfx.get());
+    EXPECT_FLOAT_EQ(vitals->otherfx->spatialBlend, 0.0f);
+    ASSERT_TRUE(vitals->painLittle && vitals->painBig && vitals->die && vitals->hitMarker);
+    EXPECT_FALSE(vitals->otherfx->isPlaying()) << "nothing plays on waking";
+
+    vitals->ApplyDamage(10.0f);
+    EXPECT_EQ(vitals->otherfx->clip, vitals->painLittle);
+    EXPECT_TRUE(vitals->otherfx->isPlaying());
+    run(1.0);
+    vitals->ApplyDamage(40.0f);
+    EXPECT_EQ(vitals->otherfx->clip, vitals->painBig);
+
+    vitals->UpdateHitTime();
+    run(kFrame);
+    EXPECT_TRUE(vitals->hitmarkfx->isPlaying()) << "the hit marker ticks";
+
+    vitals->ApplyDamage(1000.0f);
+    EXPECT_EQ(vitals->otherfx->clip, vitals->die);
+    EXPECT_TRUE(vitals->otherfx->isPlaying());
 }
 
 }  // namespace

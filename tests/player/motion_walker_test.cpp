@@ -337,6 +337,41 @@ TEST_F(WalkerTest, DrowningHurtsEveryOneAndThreeQuarterSecondsAfterTheBreathRuns
     EXPECT_FALSE(walker->drowning);
 }
 
+TEST_F(WalkerTest, APlayerAtExactlyOneHitPointStillWalksAndLooks) {
+    spawnPlayer();
+    look->setrotation(0.0f);
+    vitals->hitPoints = 1.0f;
+    run(1.0);
+    const float startZ = position().z;
+    controls->moveY = 1.0f;
+    run(1.0);
+    EXPECT_GT(position().z - startZ, 2.5f);
+    EXPECT_TRUE(look->enabled());
+}
+
+// Wading ends when the water is left, not when any wall or floor is let go of.
+TEST_F(WalkerTest, OnlyLeavingTheWaterEndsWading) {
+    spawnPlayer();
+    run(1.0);
+    walker->inWater = true;
+    controls->jumpHold = true;
+    press(&InputControl::jumpPress);
+    controls->jumpHold = false;
+    run(0.3);
+    ASSERT_FALSE(walker->grounded) << "off the floor: its contact has ended";
+    EXPECT_TRUE(walker->inWater);
+
+    run(1.5);
+    box("Shallows", {0, 0.05f, 0}, {4, 0.1f, 4}).setTag("Water");
+    run(1.0);
+    ASSERT_TRUE(walker->grounded);
+    controls->jumpHold = true;
+    press(&InputControl::jumpPress);
+    controls->jumpHold = false;
+    run(0.3);
+    EXPECT_FALSE(walker->inWater);
+}
+
 TEST_F(WalkerTest, DeathTakesTheLookAwayAndAStaleHealthValueDoesNotKeepItAway) {
     spawnPlayer();
     look->setrotation(0.0f);

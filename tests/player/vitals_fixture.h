@@ -1,7 +1,8 @@
 #pragma once
 // A player rig in a small mission world: the vitals and input components on "FPS Player", a
 // camera, the real gameplay manager, physics, and a touch input rig the test presses directly.
-// The other player and weapon components are small stand-ins with just the fields read here.
+// The walker is the real one, without a body; the weapon and other subsystems' components are
+// small stand-ins with just the fields read here.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -29,6 +30,7 @@
 #include "game/missions/gp_manager.h"
 #include "game/missions/register_missions.h"
 #include "game/player/input_control.h"
+#include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
 #include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
@@ -40,27 +42,6 @@ namespace vitalstest {
 
 using game::PlayerPref;
 constexpr double kFrame = 1.0 / 60.0;
-
-// The movement controller's fields the vitals read and write.
-struct WalkerStandIn : engine::Component {
-    bool holdingBreath = false, drowning = false, cancelSprint = false, proneMove = false, hideWeapon = false;
-    bool holdingObject = false, canRun = false;
-    float inputX = 0, inputY = 0, moveSpeedMult = 1, sprintStopTime = -10, playerHeightMod = 0;
-    static void describe(engine::TypeBuilder<WalkerStandIn>& t) {
-        t.field("holdingBreath", &WalkerStandIn::holdingBreath)
-            .field("drowning", &WalkerStandIn::drowning)
-            .field("cancelSprint", &WalkerStandIn::cancelSprint)
-            .field("proneMove", &WalkerStandIn::proneMove)
-            .field("hideWeapon", &WalkerStandIn::hideWeapon)
-            .field("holdingObject", &WalkerStandIn::holdingObject)
-            .field("canRun", &WalkerStandIn::canRun)
-            .field("inputX", &WalkerStandIn::inputX)
-            .field("inputY", &WalkerStandIn::inputY)
-            .field("moveSpeedMult", &WalkerStandIn::moveSpeedMult)
-            .field("sprintStopTime", &WalkerStandIn::sprintStopTime)
-            .field("playerHeightMod", &WalkerStandIn::playerHeightMod);
-    }
-};
 
 // The current weapon's firing fields.
 struct WeaponStandIn : engine::Component {
@@ -173,8 +154,7 @@ protected:
         engine::registerPhysicsTypes();
         engine::registerUiTypes();
         game::registerMissionTypes();
-        game::registerVitalsTypes();
-        engine::registerType<WalkerStandIn>("krelRigidBodyWalker");
+        game::registerPlayerTypes();
         engine::registerType<WeaponStandIn>("WeaponBehavior");
         engine::registerType<SightsStandIn>("Ironsights");
         engine::registerType<HealthTextStandIn>("HealthText");
@@ -223,7 +203,8 @@ protected:
         input = &player->addComponent<game::InputControl>();
         input->IsFlyCamActive = false;
         vitals = &player->addComponent<game::krelplayer>();
-        walker = &player->addComponent<WalkerStandIn>();
+        walker = &player->addComponent<game::krelRigidBodyWalker>();
+        walker->sprintStopTime = -10;  // no sprint has just ended
         sights = &player->addComponent<SightsStandIn>();
         auto gun = world.createDetached("Gun");
         weapon = &gun->addComponent<WeaponStandIn>();
@@ -309,7 +290,7 @@ protected:
     engine::AudioSource *effects = nullptr, *marker = nullptr;
     game::InputControl* input = nullptr;
     game::krelplayer* vitals = nullptr;
-    WalkerStandIn* walker = nullptr;
+    game::krelRigidBodyWalker* walker = nullptr;
     SightsStandIn* sights = nullptr;
     WeaponStandIn* weapon = nullptr;
     engine::SceneObject* camera = nullptr;

@@ -191,8 +191,10 @@ TEST_F(VitalsFixture, ProneOrAWeaponThatCannotZoomKeepsTheSightsDown) {
     press(feeder, {"Zoom"});
     run(0.1);
     EXPECT_TRUE(vitals->zoomed);
-    walker->proneMove = true;
-    run(kFrame);
+    walker->prone = true;  // and crawling
+    walker->inputY = 1.0f;
+    run(3 * kFrame);  // the walker sees itself moving, then crawling
+    ASSERT_TRUE(walker->proneMove);
     EXPECT_FALSE(vitals->zoomed);
 }
 
@@ -255,6 +257,27 @@ TEST_F(VitalsFixture, TappingUseOnAUsableObjectPicksItUp) {
     EXPECT_TRUE(walker->cancelSprint);
     input->pickup();  // locked for a second after the pulse
     run(0.5);
+    EXPECT_EQ(usable.pickedUpBy.size(), 1u);
+}
+
+// The use key (E, the touch button and the pad button all press the rig's "Use") taps the same way.
+TEST_F(VitalsFixture, TappingTheUseKeyOnAUsableObjectPicksItUp) {
+    game::krelplayer& player = spawn(false);
+    engine::SceneObject& crate = boxAhead("Crate", 1.5f);
+    crate.setTag("Usable");
+    UsableStandIn& usable = crate.addComponent<UsableStandIn>();
+    run(0.1);
+    feeder.held = {"Use"};
+    run(0.1);
+    feeder.held.clear();
+    run(0.2);
+    ASSERT_EQ(usable.pickedUpBy.size(), 1u);
+    EXPECT_EQ(usable.pickedUpBy[0], &player.object());
+    EXPECT_EQ(usable.activated, 1);
+    // A long press is no tap: it picks up nothing more.
+    run(0.5);
+    feeder.held = {"Use"};
+    run(1.0);
     EXPECT_EQ(usable.pickedUpBy.size(), 1u);
 }
 

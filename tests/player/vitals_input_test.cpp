@@ -34,6 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StickCase{"AFifthBeyondIsFullSpeed", 0, 0.32f, true, {}, 0, 1, false},
                       StickCase{"ATenthBeyondIsHalfSpeed", 0.235f, 0, true, {}, 0.5f, 0, false},
                       StickCase{"NearTheRimSprints", 0, 0.97f, true, {}, 0, 1, true},
+                      // 0.15 + 0.85 x 0.96: exactly the rim.
+                      StickCase{"NinetySixPercentBeyondSprints", 0, 0.966f, true, {}, 0, 1, true},
+                      StickCase{"DiagonalAtTheRimSprints", 0.683065f, 0.683065f, true, {}, 1, 1, true},
+                      StickCase{"JustShortOfTheRimWalks", 0, 0.96f, true, {}, 0, 1, false},
                       StickCase{"ButtonAndStickClamp", 0, 0.32f, true, {"Forward"}, 0, 1, false},
                       StickCase{"LeftAndRightCancel", 0, 0, true, {"Left", "Right"}, 0, 0, false},
                       StickCase{"ForwardAlone", 0, 0, true, {"Forward"}, 0, 1, false},
@@ -85,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"Select Next Weapon", &IC::selectNextPress, true},
                       ButtonCase{"Select Previous Weapon", &IC::selectPrevPress, true},
                       ButtonCase{"Select Next Grenade", &IC::selectGrenPress, true},
+                      ButtonCase{"Use", &IC::useHold, false}, ButtonCase{"Use", &IC::usePress, true},
                       ButtonCase{"Left", &IC::leftHold, false}, ButtonCase{"Back", &IC::backHold, false}));
 
 TEST_F(VitalsFixture, TriggersLookAndWheel) {
@@ -184,6 +189,24 @@ TEST_F(VitalsFixture, GatesFreezeOrLimitSampling) {
     run(kFrame);
     EXPECT_FALSE(input->fireHold);
     EXPECT_FLOAT_EQ(input->moveY, 1.0f);
+}
+
+// The scope view opens on a zoom press; fire and zoom presses must keep arriving under it.
+TEST_F(VitalsFixture, UnderTheScopeFireAndZoomPressesStillArrive) {
+    spawn(false);
+    PlayerPref::IsZoom = true;
+    for (const char* button : {"Fire", "Zoom"}) {
+        feeder.held = {button};
+        run(kFrame);
+        EXPECT_TRUE(std::string(button) == "Fire" ? input->firePress : input->zoomPress) << button;
+        run(kFrame);
+        EXPECT_FALSE(input->firePress || input->zoomPress) << button << " lasts one frame";
+        feeder.held.clear();
+        run(kFrame);
+    }
+    feeder.axes = {{"Xbox Dpad X", 1.0f}};
+    run(kFrame);
+    EXPECT_TRUE(input->xboxDpadRightPress);
 }
 
 TEST_F(VitalsFixture, RangeIsShared) {

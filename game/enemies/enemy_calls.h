@@ -1,0 +1,22 @@
+#pragma once
+// Names of the enemies subsystem that the player calls before it is built (and after: its type
+// tables will take these same declarations).
+#include <string_view>
+
+#include "engine/core/call_name.h"
+
+namespace game::enemy_calls {
+
+inline constexpr std::string_view AI = "AI";
+inline constexpr std::string_view LocationDamage = "LocationDamage";
+inline constexpr std::string_view CharacterDamage = "CharacterDamage";
+inline constexpr std::string_view EnemyRegistry = "EnemyRegistry";
+
+inline constexpr engine::FieldName playerIsBehind{"AI", "playerIsBehind"};
+inline constexpr engine::FieldName followOnUse{"AI", "followOnUse"};
+inline constexpr engine::FieldName factionNum{"AI", "factionNum"};
+inline constexpr engine::CallName CommandNPC{"AI", "CommandNPC"};
+inline constexpr engine::FieldName characterHitPoints{"CharacterDamage", "hitPoints"};
+inline constexpr engine::CallName MoveFolowingNpcs{"EnemyRegistry", "MoveFolowingNpcs"};
+
+}  // namespace game::enemy_calls
