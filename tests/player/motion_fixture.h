@@ -2,6 +2,7 @@
 // A small physics level and the game's own player rig, loaded from its template with its real
 // capsule, mass and heights: the player body with its walker, input mapping and vitals, the camera
 // rig with the look and the bobs, and the main camera. Tests may load the real test level too.
+#include "game/state/sound_table.h"
 #include <gtest/gtest.h>
 
 #include "engine/audio/register_audio.h"
@@ -41,6 +42,7 @@ protected:
         engine::registerPhysicsTypes();
         engine::registerRenderTypes();
         engine::registerAudioTypes();
+        engine::addSoundRecipes(game::sounds::table());
         game::registerPlayerTypes();
         game::PlayerPref::resetToStartValues();
         game::PlayerPref::Health = 300;
