@@ -146,13 +146,15 @@ cmp -s "$dir/mission.png" "$dir/title.png" && fail "the mission screenshot is th
 # Job control gives background jobs a SIGINT of their own to receive.
 set -m
 "$zedline" --content "$content" --store "$dir/term.db" --log "$dir/term.log" run --mission 1 --difficulty Medium \
-  --seconds 3600 >"$dir/out" 2>"$dir/err" &
+  --seconds 3600 --json >"$dir/out" 2>"$dir/err" &
 pid=$!
 wait_for "$dir/term.log" "Setting Health to Medium" || fail "the long run did not start"
 stop "$pid" TERM
 [ "$stop_code" = 143 ] && pass || fail "run stopped by SIGTERM: exit $stop_code, wanted 143"
 expect_text "run says it was stopped" "$dir/err" "zedline: stopped by SIGTERM"
-expect_text "run sums up the stop" "$dir/out" "mission 1 stopped"
+expect_text "run sums up the stop" "$dir/out" '"outcome":"stopped"'
+python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["time"] >= 3000)' "$dir/out" && pass \
+  || fail "the run went on to its end after SIGTERM"
 store_intact "run stopped by SIGTERM" "$dir/term.db"
 [ "$("$zedline" --store "$dir/term.db" prefs get GameplayDifficulty)" = Medium ] && pass \
   || fail "the stopped run lost the saved difficulty"
