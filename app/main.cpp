@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     std::string storeFile;
     app.add_option("--store", storeFile, "Saved-settings file (default: ~/.local/share/zedline/settings.db)")
         ->check(nonEmptyPath());
-    app.add_option("--seed", common.seed, "Seed of the random source")
+    app.add_option("--seed", common.seed, "Seed of the random source (default 1)")
         ->check(wholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--headless", common.headless, "No window, no sound device");
     app.add_option("--log", common.logFile, "Also write the engine log to this file")->check(nonEmptyPath());
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
         // Said once everything is closed, the store first of all.
         std::cerr << "zedline: stopped by " << stopSignalName() << '\n';
         // Stopping is how headless play ends; anything else was cut short.
-        if (!playing && code == 0) code = stopExitCode();
+        if (!playing) code = stopExitCode();
     }
     return code;
 }

@@ -46,7 +46,7 @@ CLI::Validator numberFrom(double lowest, double highest) {
                 return "expected a number from " + range + ", found " + excerpt(value);
             return {};
         },
-        "NUMBER " + range);
+        "NUMBER in [" + bound(lowest) + " - " + bound(highest) + "]");
 }
 
 CLI::Validator wholeNumberFrom(std::uint64_t lowest, std::uint64_t highest) {
@@ -61,7 +61,7 @@ CLI::Validator wholeNumberFrom(std::uint64_t lowest, std::uint64_t highest) {
                 return "expected a whole number from " + range + ", found " + excerpt(value);
             return {};
         },
-        "WHOLE NUMBER " + range);
+        "WHOLE NUMBER in [" + std::to_string(lowest) + " - " + std::to_string(highest) + "]");
 }
 
 CLI::Validator nonEmptyPath() {
