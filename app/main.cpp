@@ -191,10 +191,12 @@ int main(int argc, char** argv) {
     run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")
         ->check(nonEmptyPath())
         ->check(CLI::ExistingFile);
-    run->add_option("--screenshot", runOptions.screenshot.file, "Draw offscreen and write this frame as a PNG")
-        ->check(nonEmptyPath());
+    CLI::Option* screenshotOption =
+        run->add_option("--screenshot", runOptions.screenshot.file, "Draw offscreen and write this frame as a PNG")
+            ->check(nonEmptyPath());
     run->add_option("--at", runOptions.screenshot.atSeconds, "Seconds into the run for the screenshot (default 1)")
-        ->check(numberFrom(0, longestRunSeconds));
+        ->check(numberFrom(0, longestRunSeconds))
+        ->needs(screenshotOption);
 
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 

@@ -75,6 +75,7 @@ seed not whole|--seed: expected a whole number|--seed 1e3 version
 empty store|--store: expected a file name, found an empty one|--store "" version
 empty log|--log: expected a file name|--log "" version
 CASES
+check "at without a screenshot" 2 "$zedline" --store "$store" run --at 2
 check "largest seed" 0 "$zedline" --seed 18446744073709551615 version
 
 # A log that would land in the store is refused, however it is named, and the store is unchanged.
