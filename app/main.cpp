@@ -66,7 +66,7 @@ std::optional<std::string> missingDisplay() {
 }
 
 int play(const CommonOptions& common, const char* argv0) {
-    std::string why = "--headless";
+    std::string why = "--headless asks for no window";
     if (!common.headless) {
         if (const auto missing = missingDisplay()) {
             why = *missing;
