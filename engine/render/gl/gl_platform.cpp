@@ -76,9 +76,9 @@ bool drawsNowhere(const char* driver) {
     return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
 }
 
-std::string displayNames() {
+std::string displaySettings() {
     std::string names;
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(variable);
         if (!value || !*value) continue;
         if (!names.empty()) names += ", ";
@@ -176,7 +176,7 @@ std::unique_ptr<GlPlatform> GlPlatform::open(const WindowOptions& options, std::
     if (!acquireVideo(nullptr, true, error)) return nullptr;
     if (const char* driver = SDL_GetCurrentVideoDriver(); drawsNowhere(driver)) {
         releaseVideo();
-        error = "no display answers (" + displayNames() + "; SDL found only its \"" + driver + "\" video driver)";
+        error = "no display answers (" + displaySettings() + "; SDL found only its \"" + driver + "\" video driver)";
         return nullptr;
     }
     auto state = std::make_unique<State>();
