@@ -1,99 +1,202 @@
 // zedline: play the game, run scenes headless, check content, edit saved progress.
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <optional>
 
 #include <CLI/CLI.hpp>
 
 #include "app/content_check.h"
 #include "app/game_types.h"
+#include "app/headless_play.h"
 #include "app/mission_run.h"
+#include "app/option_values.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
 #include "app/scene_run.h"
 #include "app/screenshot.h"
+#include "app/stop_signal.h"
 #include "app/window_play.h"
 #include "engine/content/content_library.h"
 #include "engine/core/log.h"
+#include "engine/render/gl/gl_platform.h"
 #include "engine/store/settings_store.h"
 
 namespace {
 
 constexpr int usageError = 2;
+// Long enough for any headless run or screenshot; a bound a typo cannot run past for days.
+constexpr double longestRunSeconds = 3600;
 
 struct CommonOptions {
-    std::string store;
+    std::filesystem::path storeFile;  // the default location unless --store names another
     std::uint64_t seed = 1;
     bool headless = false;
     std::string logFile;
     std::string content;
 };
 
+struct RunOptions {
+    int scene = 0;
+    int mission = 0;  // 0: a scene run
+    std::optional<std::string> difficulty;
+    std::optional<double> seconds;
+    bool json = false;
+    std::string inputFile;
+    ScreenshotRequest screenshot;
+};
+
+std::filesystem::path contentRoot(const CommonOptions& common, const char* argv0) {
+    return common.content.empty() ? engine::ContentLibrary::locateRoot(argv0) : std::filesystem::path(common.content);
+}
+
 RuntimeOptions runtimeOptions(const CommonOptions& common, const char* argv0) {
     RuntimeOptions options;
-    options.contentRoot = common.content.empty() ? engine::ContentLibrary::locateRoot(argv0) : std::filesystem::path(common.content);
-    options.storeFile = common.store;
+    options.contentRoot = contentRoot(common, argv0);
+    options.storeFile = common.storeFile;
     options.seed = common.seed;
     return options;
 }
 
-bool hasDisplay() {
+std::optional<std::string> missingDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    if ((x && *x) || (wayland && *wayland)) return std::nullopt;
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }
 
 int play(const CommonOptions& common, const char* argv0) {
-    if (!common.headless && hasDisplay()) {
-        RuntimeOptions options = runtimeOptions(common, argv0);
-        options.soundDevice = true;
-        Runtime runtime(options);
-        std::string error;
-        if (playInWindow(runtime, error)) return 0;
-        std::cout << "zedline: no window could be opened (" << error << "); running headless\n";
-    } else {
-        std::cout << "zedline: no display; running the start scene headless\n";
+    std::string why = "--headless asks for no window";
+    if (!common.headless) {
+        if (const auto missing = missingDisplay()) {
+            why = *missing;
+        } else {
+            std::string error;
+            // The window first: a failure to open one leaves no sound device or world to undo.
+            if (auto platform = engine::GlPlatform::open({}, error)) {
+                RuntimeOptions options = runtimeOptions(common, argv0);
+                options.soundDevice = true;
+                Runtime runtime(options);
+                if (playInWindow(runtime, *platform, error)) return 0;
+                std::cerr << "zedline: " << error << '\n';
+                return 1;
+            }
+            why = "no window could be opened: " + error;
+        }
     }
+    std::cout << "zedline: " << why << "; playing headless until stopped (Ctrl+C)" << std::endl;
     Runtime runtime(runtimeOptions(common, argv0));
-    printReport(runScene(runtime, 0, 3.0), false, std::cout);
+    HeadlessPlayReport report;
+    std::string error;
+    if (!playHeadless(runtime, report, error)) {
+        std::cerr << "zedline: " << error << '\n';
+        return 1;
+    }
+    std::cout << "played headless for " << report.seconds << " s; now in \"" << report.scene << "\"\n";
     return 0;
+}
+
+int run(const CommonOptions& common, const RunOptions& options, const char* argv0) {
+    std::optional<MissionRunReport> mission;
+    std::optional<SceneRunReport> scene;
+    {
+        Runtime runtime(runtimeOptions(common, argv0));
+        if (!options.inputFile.empty()) {
+            std::string error;
+            if (!runtime.inputSystem().playScript(options.inputFile, error)) {
+                std::cerr << "zedline: " << error << '\n';
+                return usageError;
+            }
+        }
+        if (!options.screenshot.file.empty()) {
+            const int sceneIndex =
+                options.mission > 0 ? chooseMission(runtime, options.mission, options.difficulty) : options.scene;
+            std::string error;
+            if (!takeScreenshot(runtime, sceneIndex, options.screenshot, error)) {
+                std::cerr << "zedline: no screenshot: " << error << '\n';
+                return 1;
+            }
+            std::cout << "wrote " << options.screenshot.file.string() << ": scene \"" << runtime.scenes().activeSceneName()
+                      << "\" at " << options.screenshot.atSeconds << " s\n";
+            return 0;
+        }
+        if (options.mission > 0) {
+            MissionRunOptions missionOptions;
+            missionOptions.mission = options.mission;
+            missionOptions.difficulty = options.difficulty;
+            missionOptions.seconds = options.seconds.value_or(60.0);
+            mission = runMission(runtime, missionOptions);
+        } else {
+            scene = runScene(runtime, options.scene, options.seconds.value_or(3.0));
+        }
+    }  // the store is closed before the summary is printed
+    if (mission) {
+        printMissionReport(*mission, options.json, std::cout);
+        return mission->loaded ? 0 : 1;
+    }
+    printReport(*scene, options.json, std::cout);
+    return scene->loaded ? 0 : 1;
+}
+
+int checkContentCommand(const CommonOptions& common, const char* argv0) {
+    const std::filesystem::path root = contentRoot(common, argv0);
+    registerAllTypes();
+    const ContentCheckResult result = checkContent(root);
+    for (const auto& e : result.errors) std::cerr << e.text() << '\n';
+    std::cout << "checked " << result.filesChecked << " content files under " << root.string() << ": "
+              << result.errors.size() << " errors\n";
+    return result.errors.empty() ? 0 : 1;
+}
+
+int prefsCommand(const CommonOptions& common, const std::vector<std::string>& words) {
+    // Only the store: no world, services or content are needed to read and edit progress.
+    engine::SettingsStore store = engine::SettingsStore::open(common.storeFile);
+    return runPrefsCommand(store, words, std::cout, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything starts SDL, which would otherwise take these signals for its own.
+    installStopSignals();
+
     CLI::App app{"Zedline: a first-person zombie shooter"};
     app.require_subcommand(0, 1);
     CommonOptions common;
-    app.add_option("--store", common.store, "Saved-settings file (default: ~/.local/share/zedline/settings.db)");
-    app.add_option("--seed", common.seed, "Seed of the random source");
+    std::string storeFile;
+    app.add_option("--store", storeFile, "Saved-settings file (default: ~/.local/share/zedline/settings.db)")
+        ->check(nonEmptyPath());
+    app.add_option("--seed", common.seed, "Seed of the random source (default 1)")
+        ->check(wholeNumberFrom(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--headless", common.headless, "No window, no sound device");
-    app.add_option("--log", common.logFile, "Also write the engine log to this file");
-    app.add_option("--content", common.content, "Content folder (default: the game's own)");
+    app.add_option("--log", common.logFile, "Also write the engine log to this file")->check(nonEmptyPath());
+    app.add_option("--content", common.content, "Content folder (default: the game's own)")->check(nonEmptyPath());
 
     app.add_subcommand("play", "Play the game (the default)")->fallthrough();
 
-    int scene = 0;
-    double seconds = 3.0;
-    int mission = 0;
-    std::string difficulty;
-    bool json = false;
+    RunOptions runOptions;
     CLI::App* run = app.add_subcommand("run", "Step a scene headless and print what ran")->fallthrough();
-    CLI::Option* sceneOption = run->add_option("--scene", scene, "Build index of the scene")->check(CLI::Range(0, 3));
+    CLI::Option* sceneOption =
+        run->add_option("--scene", runOptions.scene, "Build index of the scene")->check(CLI::Range(0, 3));
     CLI::Option* missionOption =
-        run->add_option("--mission", mission, "Play mission N (1-9) in its mission scene")->check(CLI::Range(1, 9));
+        run->add_option("--mission", runOptions.mission, "Play mission N (1-9) in its mission scene")
+            ->check(CLI::Range(1, 9));
     missionOption->excludes(sceneOption);
-    run->add_option("--difficulty", difficulty, "Easy, Medium or Hard (saved first, as the menu does)")
+    run->add_option("--difficulty", runOptions.difficulty, "Easy, Medium or Hard (saved first, as the menu does)")
         ->check(CLI::IsMember({"Easy", "Medium", "Hard"}))
         ->needs(missionOption);
-    run->add_option("--seconds", seconds, "Seconds of game to run")->check(CLI::NonNegativeNumber);
-    run->add_flag("--json", json, "Print the summary as one JSON object");
-    std::string inputFile;
-    run->add_option("--input", inputFile, "Replay timed input from this file (see docs/input-script.md)")
+    run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
+        ->check(numberFrom(0, longestRunSeconds));
+    run->add_flag("--json", runOptions.json, "Print the summary as one JSON object");
+    run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")
+        ->check(nonEmptyPath())
         ->check(CLI::ExistingFile);
-    ScreenshotRequest screenshot;
-    run->add_option("--screenshot", screenshot.file, "Draw offscreen and write this frame as a PNG");
-    run->add_option("--at", screenshot.atSeconds, "Seconds into the run for the screenshot (default 1)")
-        ->check(CLI::NonNegativeNumber);
+    CLI::Option* screenshotOption =
+        run->add_option("--screenshot", runOptions.screenshot.file, "Draw offscreen and write this frame as a PNG")
+            ->check(nonEmptyPath());
+    run->add_option("--at", runOptions.screenshot.atSeconds, "Seconds into the run for the screenshot (default 1)")
+        ->check(numberFrom(0, longestRunSeconds))
+        ->needs(screenshotOption);
 
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 
@@ -112,61 +215,40 @@ int main(int argc, char** argv) {
         std::cerr << "zedline: " << e.what() << " (see zedline --help)\n";
         return usageError;
     }
+    common.storeFile = storeFile.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(storeFile);
 
-    if (!common.logFile.empty() && !engine::setLogFile(common.logFile)) {
-        std::cerr << "zedline: cannot write the log file " << common.logFile << '\n';
-        return usageError;
+    if (!common.logFile.empty()) {
+        // Log lines written into the store would damage the saved progress they sit in.
+        if (writesIntoStore(common.logFile, common.storeFile)) {
+            std::cerr << "zedline: --log: " << common.logFile << " would write into the settings file "
+                      << common.storeFile.string() << "; choose another file for the log\n";
+            return usageError;
+        }
+        if (!engine::setLogFile(common.logFile)) {
+            std::cerr << "zedline: cannot write the log file " << common.logFile << '\n';
+            return usageError;
+        }
     }
 
+    int code = 0;
+    bool playing = false;
     if (app.got_subcommand("version")) {
         std::cout << "zedline 0.1.0\n";
-        return 0;
+    } else if (app.got_subcommand("check-content")) {
+        code = checkContentCommand(common, argv[0]);
+    } else if (app.got_subcommand("prefs")) {
+        code = prefsCommand(common, prefsArgs);
+    } else if (app.got_subcommand("run")) {
+        code = ::run(common, runOptions, argv[0]);
+    } else {
+        playing = true;
+        code = play(common, argv[0]);
     }
-    if (app.got_subcommand("check-content")) {
-        const std::filesystem::path root = common.content.empty() ? engine::ContentLibrary::locateRoot(argv[0]) : std::filesystem::path(common.content);
-        registerAllTypes();
-        const ContentCheckResult result = checkContent(root);
-        for (const auto& e : result.errors) std::cerr << e.text() << '\n';
-        std::cout << "checked " << result.filesChecked << " content files under " << root.string() << ": "
-                  << result.errors.size() << " errors\n";
-        return result.errors.empty() ? 0 : 1;
+    if (stopRequested()) {
+        // Said once everything is closed, the store first of all.
+        std::cerr << "zedline: stopped by " << stopSignalName() << '\n';
+        // Stopping is how headless play ends; anything else was cut short.
+        if (!playing) code = stopExitCode();
     }
-    if (app.got_subcommand("prefs")) {
-        // Only the store: no world, services or content are needed to read and edit progress.
-        engine::SettingsStore store = engine::SettingsStore::open(
-            common.store.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(common.store));
-        return runPrefsCommand(store, prefsArgs, std::cout, std::cerr);
-    }
-    if (app.got_subcommand("run")) {
-        Runtime runtime(runtimeOptions(common, argv[0]));
-        if (!screenshot.file.empty()) {
-            std::string error;
-            if (!takeScreenshot(runtime, scene, screenshot, error)) {
-                std::cerr << "zedline: no screenshot: " << error << '\n';
-                return 1;
-            }
-            std::cout << "wrote " << screenshot.file.string() << '\n';
-            return 0;
-        }
-        if (!inputFile.empty()) {
-            std::string error;
-            if (!runtime.inputSystem().playScript(inputFile, error)) {
-                std::cerr << "zedline: " << error << '\n';
-                return usageError;
-            }
-        }
-        if (mission > 0) {
-            MissionRunOptions options;
-            options.mission = mission;
-            if (!difficulty.empty()) options.difficulty = difficulty;
-            options.seconds = run->count("--seconds") ? seconds : 60.0;
-            const MissionRunReport report = runMission(runtime, options);
-            printMissionReport(report, json, std::cout);
-            return report.loaded ? 0 : 1;
-        }
-        const SceneRunReport report = runScene(runtime, scene, seconds);
-        printReport(report, json, std::cout);
-        return report.loaded ? 0 : 1;
-    }
-    return play(common, argv[0]);
+    return code;
 }

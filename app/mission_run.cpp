@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runtime.h"
+#include "app/scene_run.h"
+#include "app/stop_signal.h"
+#include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
@@ -15,14 +18,19 @@ namespace {
 
 constexpr int missionScene = 2;
 
-std::vector<engine::SettingEntry> changedSince(const std::vector<engine::SettingEntry>& before,
-                                               const std::vector<engine::SettingEntry>& after) {
-    std::map<std::string, engine::SettingValue, std::less<>> old;
-    for (const auto& e : before) old.emplace(e.key, e.value);
+using SettingMap = std::map<std::string, engine::SettingValue, std::less<>>;
+
+SettingMap byKey(std::vector<engine::SettingEntry> entries) {
+    SettingMap map;
+    for (auto& e : entries) map.emplace(std::move(e.key), std::move(e.value));
+    return map;
+}
+
+std::vector<engine::SettingEntry> changedSince(const SettingMap& before, const std::vector<engine::SettingEntry>& after) {
     std::vector<engine::SettingEntry> changed;
     for (const auto& e : after) {
-        const auto it = old.find(e.key);
-        if (it == old.end() || it->second != e.value) changed.push_back(e);
+        const auto it = before.find(e.key);
+        if (it == before.end() || it->second != e.value) changed.push_back(e);
     }
     return changed;
 }
@@ -36,51 +44,104 @@ const char* outcomeName(game::GP_manager::Outcome outcome) {
     return "running";
 }
 
+// Whether the store's file holds the key's current value. Today the store tells only whether
+// every change is saved, not which set failed, so while any is unsaved none is claimed.
+bool isSaved(const engine::SettingsStore& store, std::string_view /*key*/) {
+    return store.isPersistent() && !store.writesFailing();
+}
+
+bool isMissionScene(int index) { return index == 2 || index == 3; }
+
+// Follows the mission from frame to frame: its manager goes with the scene when the player
+// goes home, and a replay or the next mission brings a new one.
+class MissionWatch {
+public:
+    void afterFrame(Runtime& runtime) {
+        if (!manager_) manager_.reset(runtime.world().findComponent<game::GP_manager>(true));
+        if (manager_) last_ = manager_->outcome();
+    }
+
+    std::string outcome(Runtime& runtime) const {
+        using Outcome = game::GP_manager::Outcome;
+        const Outcome now = manager_ ? manager_->outcome() : last_;
+        if (now == Outcome::Running && stopRequested()) return "stopped";
+        if (!manager_ && now == Outcome::Running && !isMissionScene(runtime.scenes().activeSceneIndex()))
+            return "home";
+        return outcomeName(now);
+    }
+
+private:
+    engine::Ref<game::GP_manager> manager_;
+    game::GP_manager::Outcome last_ = game::GP_manager::Outcome::Running;
+};
+
 }  // namespace
+
+int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty) {
+    if (difficulty) runtime.store().setString(game::keys::GameplayDifficulty, *difficulty);
+    game::PlayerPref::MissionNo = mission;
+    game::PlayerPref::LevelNo = mission;
+    return missionScene;
+}
 
 MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) {
     MissionRunReport report;
     engine::LogCapture capture;
-    const auto before = runtime.store().entries();
-    if (options.difficulty) runtime.store().setString(game::keys::GameplayDifficulty, *options.difficulty);
-    game::PlayerPref::MissionNo = options.mission;
-    game::PlayerPref::LevelNo = options.mission;
+    const SettingMap before = byKey(runtime.store().entries());
+    const int scene = chooseMission(runtime, options.mission, options.difficulty);
 
-    report.loaded = runtime.scenes().loadNow(missionScene).empty();
+    MissionWatch watch;
+    report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
-        constexpr double frame = 1.0 / 60.0;
-        const auto frames = static_cast<long long>(options.seconds / frame + 0.5);
-        for (long long i = 0; i < frames; ++i) runtime.step(frame);
+        watch.afterFrame(runtime);
+        stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
     }
-    if (const auto* manager = runtime.world().findComponent<game::GP_manager>(true))
-        report.outcome = outcomeName(manager->outcome());
+    report.mission = game::PlayerPref::MissionNo;
+    report.outcome = watch.outcome(runtime);
+    report.scene = runtime.scenes().activeSceneName();
+    report.stoppedBy = stopSignalName();
     report.kills = game::PlayerPref::KillEnemy;
     report.health = game::PlayerPref::Health;
     report.time = game::GP_manager::timer;
     if (const engine::SceneObject* player = runtime.world().find("FPS Player"))
         report.position = player->transform().position();
-    report.changedKeys = changedSince(before, runtime.store().entries());
+    for (auto& e : changedSince(before, runtime.store().entries()))
+        (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
     return report;
 }
 
 void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out) {
-    nlohmann::json keys = nlohmann::json::object();
-    for (const auto& e : report.changedKeys)
-        std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
+    const auto keysObject = [](const std::vector<engine::SettingEntry>& entries) {
+        nlohmann::json keys = nlohmann::json::object();
+        for (const auto& e : entries) std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
+        return keys;
+    };
     if (json) {
-        nlohmann::json j = {{"outcome", report.outcome}, {"kills", report.kills}, {"health", report.health},
-                            {"time", report.time},       {"loaded", report.loaded}, {"savedKeys", keys},
+        nlohmann::json j = {{"mission", report.mission},
+                            {"outcome", report.outcome},
+                            {"scene", report.scene},
+                            {"kills", report.kills},
+                            {"health", report.health},
+                            {"time", report.time},
+                            {"loaded", report.loaded},
+                            {"savedKeys", keysObject(report.savedKeys)},
+                            {"unsavedKeys", keysObject(report.unsavedKeys)},
                             {"log", report.log}};
         j["position"] = report.position ? nlohmann::json{report.position->x, report.position->y, report.position->z}
                                         : nlohmann::json(nullptr);
+        if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
         out << j.dump() << '\n';
         return;
     }
-    out << "mission " << report.outcome << (report.loaded ? "" : " (the mission scene did not load)") << ": "
-        << report.kills << " kills, health " << report.health << ", " << report.time << " s\n";
+    out << "mission " << report.mission << ' ' << report.outcome
+        << (report.loaded ? "" : " (the mission scene did not load)") << ": " << report.kills << " kills, health "
+        << report.health << ", " << report.time << " s; now in \"" << report.scene << "\""
+        << (report.stoppedBy.empty() ? "" : ", stopped by " + report.stoppedBy) << '\n';
     if (report.position)
         out << "player at (" << report.position->x << ", " << report.position->y << ", " << report.position->z << ")\n";
-    for (const auto& e : report.changedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
+    for (const auto& e : report.savedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
+    for (const auto& e : report.unsavedKeys)
+        out << "not saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << " (this run only)\n";
     for (const auto& line : report.log) out << "log: " << line << '\n';
 }

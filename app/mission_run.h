@@ -17,15 +17,25 @@ struct MissionRunOptions {
 };
 
 struct MissionRunReport {
-    std::string outcome = "running";  // running, completed or failed
+    int mission = 0;         // the one being played at the end (next mission moves it on)
+    // running, completed or failed; home when the player left for the menu before the end,
+    // stopped when a signal cut the run short.
+    std::string outcome = "running";
+    std::string scene;       // where the run ended
     int kills = 0;
     int health = 0;
     double time = 0;  // mission clock, seconds
     std::optional<engine::Vec3> position;  // of "FPS Player"
-    std::vector<engine::SettingEntry> changedKeys;
+    std::vector<engine::SettingEntry> savedKeys;    // changed by the run and in the store's file
+    std::vector<engine::SettingEntry> unsavedKeys;  // changed, but kept in memory only
     std::vector<std::string> log;
+    std::string stoppedBy;  // the signal that cut the run short, if one did
     bool loaded = false;
 };
+
+// Makes the choices the menu makes before a mission scene loads: the saved difficulty, the
+// mission and level numbers. Returns the build index of the scene that plays the mission.
+int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty);
 
 MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options);
 void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out);

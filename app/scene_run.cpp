@@ -1,23 +1,31 @@
 #include "app/scene_run.h"
 
+#include <cmath>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/runtime.h"
+#include "app/stop_signal.h"
 #include "engine/core/log.h"
+
+long long stepHeadless(Runtime& runtime, double seconds, const std::function<void()>& afterFrame) {
+    const auto frames = std::llround(seconds / headlessFrameSeconds);
+    long long stepped = 0;
+    for (; stepped < frames && !stopRequested(); ++stepped) {
+        runtime.step(headlessFrameSeconds);
+        if (afterFrame) afterFrame();
+    }
+    return stepped;
+}
 
 SceneRunReport runScene(Runtime& runtime, int sceneIndex, double seconds) {
     SceneRunReport report;
     report.startScene = sceneIndex;
     engine::LogCapture capture;
     report.loaded = runtime.scenes().loadNow(sceneIndex).empty();
-    if (report.loaded) {
-        constexpr double frame = 1.0 / 60.0;
-        const auto frames = static_cast<long long>(seconds / frame + 0.5);
-        for (long long i = 0; i < frames; ++i) runtime.step(frame);
-        report.frames = frames;
-    }
+    if (report.loaded) report.frames = stepHeadless(runtime, seconds);
+    report.stoppedBy = stopSignalName();
     report.finalScene = runtime.scenes().activeSceneName();
     report.gameSeconds = runtime.world().clock().time();
     report.objects = runtime.world().objectCount();
@@ -32,12 +40,13 @@ void printReport(const SceneRunReport& report, bool json, std::ostream& out) {
                             {"loaded", report.loaded},         {"frames", report.frames},
                             {"time", report.gameSeconds},      {"objects", report.objects},
                             {"roots", report.rootNames},       {"log", report.log}};
+        if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
         out << j.dump() << '\n';
         return;
     }
     out << "scene " << report.startScene << (report.loaded ? "" : " failed to load") << "; now in \""
         << report.finalScene << "\" after " << report.frames << " frames (" << report.gameSeconds
-        << " s of game time)\n";
+        << " s of game time)" << (report.stoppedBy.empty() ? "" : ", stopped by " + report.stoppedBy) << '\n';
     out << report.objects << " objects; roots:";
     for (const auto& name : report.rootNames) out << " \"" << name << "\"";
     out << '\n';

@@ -4,6 +4,7 @@
 
 #include "app/drawing.h"
 #include "app/runtime.h"
+#include "app/stop_signal.h"
 #include "engine/core/log.h"
 #include "game/state/player_pref.h"
 
@@ -17,24 +18,22 @@ bool wantsMouseLook(Runtime& runtime) {
 
 }  // namespace
 
-bool playInWindow(Runtime& runtime, std::string& error) {
-    auto platform = engine::GlPlatform::open({}, error);
-    if (!platform) return false;
-    AppDrawing drawing(*platform, runtime);
+bool playInWindow(Runtime& runtime, engine::GlPlatform& platform, std::string& error) {
+    AppDrawing drawing(platform, runtime);
     if (!runtime.scenes().loadNow(0).empty()) {
         error = "the start scene could not be loaded (see the log)";
         return false;
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (platform->pollEvents(runtime.input(), runtime.world())) {
+    while (!stopRequested() && platform.pollEvents(runtime.input(), runtime.world())) {
         const auto now = Clock::now();
         const double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         runtime.step(seconds);
         const bool look = wantsMouseLook(runtime);
-        if (look != platform->relativeMouse()) platform->setRelativeMouse(look);
-        platform->present();
+        if (look != platform.relativeMouse()) platform.setRelativeMouse(look);
+        platform.present();
     }
     runtime.inputSystem().touchControls().saveLayout(runtime.store());
     return true;

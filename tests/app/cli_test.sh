@@ -25,12 +25,71 @@ expect_text() {  # expect_text NAME FILE TEXT
     echo "FAIL $1: '$3' not in output:"; cat "$2"; failures=$((failures + 1)); fi
 }
 
+pass() { passes=$((passes + 1)); }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+# wait_for FILE TEXT: up to 20 s for TEXT to show up in FILE.
+wait_for() {
+  local i
+  for i in $(seq 200); do grep -qF -- "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+# stop PID SIGNAL: sends the signal and waits up to 20 s for the exit; its code goes to $stop_code.
+stop() {
+  local i
+  kill -"$2" "$1"
+  for i in $(seq 200); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$1" 2>/dev/null; then kill -9 "$1"; wait "$1" 2>/dev/null; stop_code=timeout; return; fi
+  wait "$1"
+  stop_code=$?
+}
+# store_intact NAME FILE: the store was closed (no write-ahead log left) and reads back whole.
+store_intact() {
+  [ ! -e "$2-wal" ] && pass || fail "$1: the store was not closed ($2-wal is left)"
+  python3 -c 'import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); sys.exit(c.execute("PRAGMA integrity_check").fetchone()[0] != "ok")' "$2" \
+    && pass || fail "$1: the store is damaged"
+}
+
 check "unknown option" 2 "$zedline" --bogus
 expect_text "unknown option message" "$dir/err" "zedline:"
 [ "$(wc -l <"$dir/err")" -eq 1 ] && passes=$((passes + 1)) || { echo "FAIL: more than one error line"; failures=$((failures + 1)); }
 check "scene out of range" 2 "$zedline" run --scene 9 --store "$store"
 check "seconds not a number" 2 "$zedline" run --seconds soon --store "$store"
 check "seed not a number" 2 "$zedline" --seed x version
+
+# Wrong values: exit 2, one short line that names the option and what it takes.
+while IFS='|' read -r name want args; do
+  eval "set -- $args"
+  check "$name" 2 "$zedline" --store "$store" "$@"
+  expect_text "$name message" "$dir/err" "$want"
+  [ "$(wc -l <"$dir/err")" -eq 1 ] && [ "$(wc -c <"$dir/err")" -lt 200 ] && pass || fail "$name: not one short line"
+done <<'CASES'
+seconds nan|--seconds: expected a number from 0 to 3600, found "nan"|run --seconds nan
+seconds infinite|--seconds: expected a number from 0 to 3600|run --seconds inf
+seconds negative|--seconds: expected a number from 0 to 3600|run --seconds -1
+seconds too many|--seconds: expected a number from 0 to 3600|run --seconds 3601
+seconds past a double|--seconds: expected a number from 0 to 3600|run --seconds 1e400
+screenshot at nan|--at: expected a number from 0 to 3600|run --screenshot "$dir/x.png" --at nan
+seed negative|--seed: expected a whole number from 0 to 18446744073709551615|--seed -1 version
+seed too big|--seed: expected a whole number from 0 to 18446744073709551615|--seed 18446744073709551616 version
+seed not whole|--seed: expected a whole number|--seed 1e3 version
+empty store|--store: expected a file name, found an empty one|--store "" version
+empty log|--log: expected a file name|--log "" version
+CASES
+check "at without a screenshot" 2 "$zedline" --store "$store" run --at 2
+check "largest seed" 0 "$zedline" --seed 18446744073709551615 version
+
+# A log that would land in the store is refused, however it is named, and the store is unchanged.
+"$zedline" --store "$store" prefs set "Total Enemies Kill In Mission1" int 7 >/dev/null
+cp "$store" "$dir/store-before"
+ln -s "$store" "$dir/link.db"
+ln "$store" "$dir/hard.db"
+mkdir -p "$dir/sub"
+for log in "$store" "$dir/sub/../settings.db" "$dir/link.db" "$dir/hard.db" "$store-wal"; do
+  check "log into the store ($log)" 2 "$zedline" --store "$store" --log "$log" prefs list
+  expect_text "log into the store message" "$dir/err" "would write into the settings file"
+done
+cmp -s "$store" "$dir/store-before" && pass || fail "a refused log changed the store"
+[ ! -e "$store-wal" ] && pass || fail "a refused log made $store-wal"
 
 check "prefs set" 0 "$zedline" prefs set "Total Enemies Kill In Mission1" int 7 --store "$store"
 check "prefs get" 0 "$zedline" prefs get "Total Enemies Kill In Mission1" --store "$store"
@@ -64,6 +123,66 @@ check "death" 0 "$zedline" --content "$content" --store "$dir/death.db" run --mi
 expect_text "death ends the mission" "$dir/out" '"outcome":"failed"'
 expect_text "failure window" "$dir/out" "Gameover called"
 expect_text "failure reward" "$dir/out" '"TotalDoller":12'
+check "going home" 0 "$zedline" --content "$content" --store "$dir/home.db" run --mission 1 --seconds 5 \
+  --input "$here/go_home.txt" --json
+expect_text "going home is how it ended" "$dir/out" '"outcome":"home"'
+expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
+
+# A store with no file behind it: the summary lists no key as saved.
+touch "$dir/not-a-folder"
+check "unsaved keys" 0 "$zedline" --content "$content" --store "$dir/not-a-folder/settings.db" run --mission 1 \
+  --difficulty Hard --seconds 1 --json
+expect_text "nothing claimed saved" "$dir/out" '"savedKeys":{}'
+expect_text "the difficulty kept for this run" "$dir/out" '"unsavedKeys":{"GameplayDifficulty":"Hard"'
+
+# A mission screenshot draws the mission, not the title screen.
+check "mission screenshot" 0 "$zedline" --content "$content" --store "$dir/shot.db" run --mission 1 \
+  --screenshot "$dir/mission.png" --at 2
+expect_text "mission screenshot scene" "$dir/out" 'scene "Mission" at 2 s'
+check "title screenshot" 0 "$zedline" --content "$content" --store "$dir/shot.db" run --scene 0 \
+  --screenshot "$dir/title.png" --at 2
+cmp -s "$dir/mission.png" "$dir/title.png" && fail "the mission screenshot is the title screen" || pass
+
+# SIGTERM and SIGINT end a run and headless play cleanly: a line said, the store closed.
+# Job control gives background jobs a SIGINT of their own to receive.
+set -m
+"$zedline" --content "$content" --store "$dir/term.db" --log "$dir/term.log" run --mission 1 --difficulty Medium \
+  --seconds 3600 --json >"$dir/out" 2>"$dir/err" &
+pid=$!
+wait_for "$dir/term.log" "Setting Health to Medium" || fail "the long run did not start"
+stop "$pid" TERM
+[ "$stop_code" = 143 ] && pass || fail "run stopped by SIGTERM: exit $stop_code, wanted 143"
+expect_text "run says it was stopped" "$dir/err" "zedline: stopped by SIGTERM"
+expect_text "run sums up the stop" "$dir/out" '"outcome":"stopped"'
+python3 -c 'import json,sys; sys.exit(json.load(open(sys.argv[1]))["time"] >= 3000)' "$dir/out" && pass \
+  || fail "the run went on to its end after SIGTERM"
+store_intact "run stopped by SIGTERM" "$dir/term.db"
+[ "$("$zedline" --store "$dir/term.db" prefs get GameplayDifficulty)" = Medium ] && pass \
+  || fail "the stopped run lost the saved difficulty"
+
+"$zedline" --content "$content" --store "$dir/int.db" --log "$dir/int.log" run --mission 1 --seconds 3600 \
+  >"$dir/out" 2>"$dir/err" &
+pid=$!
+wait_for "$dir/int.log" "Setting Health" || fail "the long run did not start"
+stop "$pid" INT
+[ "$stop_code" = 130 ] && pass || fail "run stopped by SIGINT: exit $stop_code, wanted 130"
+expect_text "run says it was interrupted" "$dir/err" "zedline: stopped by SIGINT"
+store_intact "run stopped by SIGINT" "$dir/int.db"
+
+# DISPLAY naming no server: play says so and plays headless, idle between frames, until stopped.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=":$display" \
+  "$zedline" --content "$content" --store "$dir/play.db" play >"$dir/out" 2>"$dir/err" &
+pid=$!
+wait_for "$dir/out" "playing headless until stopped" || fail "play without a display did not go headless"
+stop "$pid" TERM
+[ "$stop_code" = 0 ] && pass || fail "headless play stopped by SIGTERM: exit $stop_code, wanted 0"
+expect_text "headless play says why" "$dir/out" "no display answers (DISPLAY=:$display"
+expect_text "headless play says it was stopped" "$dir/err" "zedline: stopped by SIGTERM"
+store_intact "headless play stopped by SIGTERM" "$dir/play.db"
+set +m
+
 check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --input "$here/cli_test.sh"
 check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
 

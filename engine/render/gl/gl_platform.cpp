@@ -3,13 +3,18 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/frame_time_counter.h"
+#include "engine/render/gl/frame_pacer.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/png_writer.h"
 #include "engine/render/gl/sdl_input.h"
@@ -65,6 +70,31 @@ void releaseVideo() {
     if (s.users > 0) --s.users;
 }
 
+// SDL falls back to a driver that shows nothing when no display answers; a window there is
+// one nobody can see or play in.
+bool drawsNowhere(const char* driver) {
+    return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+}
+
+std::string displaySettings() {
+    std::string names;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        if (!names.empty()) names += ", ";
+        names += std::string(variable) + "=" + value;
+    }
+    return names.empty() ? "none is set" : names;
+}
+
+std::string capText(const FramePacer& pacer) {
+    return "frames are capped at " + std::to_string(static_cast<int>(1.0 / pacer.period() + 0.5)) + " a second";
+}
+
+double seconds(Uint64 counter) {
+    return static_cast<double>(counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
 
 struct GlPlatform::State {
@@ -77,6 +107,7 @@ struct GlPlatform::State {
     bool fullscreen = false;
     bool relative = false;
     Uint64 lastPresent = 0;
+    std::optional<FramePacer> pacer;  // none offscreen, where nothing is shown
     std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> pads;
 
     ~State() {
@@ -143,10 +174,12 @@ GlPlatform::~GlPlatform() = default;
 
 std::unique_ptr<GlPlatform> GlPlatform::open(const WindowOptions& options, std::string& error) {
     if (!acquireVideo(nullptr, true, error)) return nullptr;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); drawsNowhere(driver)) {
+        releaseVideo();
+        error = "no display answers (" + displaySettings() + "; SDL found only its \"" + driver + "\" video driver)";
+        return nullptr;
+    }
     auto state = std::make_unique<State>();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
-        logWarning(std::string("no display: the window is drawn offscreen (video driver \"") + driver + "\")");
     requestContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -161,6 +194,12 @@ std::unique_ptr<GlPlatform> GlPlatform::open(const WindowOptions& options, std::
     // Adaptive sync where there is some, else plain vsync.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(state->window);
+    const double hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    state->pacer.emplace(hz, options.vsync, SDL_GL_GetSwapInterval() != 0);
+    if (state->pacer->capping())
+        log("no vsync here: " + capText(*state->pacer));
     state->fullscreen = options.fullscreen;
     int w = 0, h = 0;
     state->drawableSize(w, h);
@@ -298,8 +337,15 @@ bool GlPlatform::writeScreenshot(const std::filesystem::path& path, std::string&
 void GlPlatform::present() {
     State& s = *state_;
     SDL_GL_SwapWindow(s.window);
+    if (s.pacer) {
+        const bool wasCapping = s.pacer->capping();
+        const double wait = s.pacer->waitAfterSwap(seconds(SDL_GetPerformanceCounter()));
+        if (s.pacer->capping() && !wasCapping)
+            log("vsync is not holding frames back here: " + capText(*s.pacer));
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
-    s.counter.record(static_cast<double>(now - s.lastPresent) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    s.counter.record(seconds(now - s.lastPresent));
     s.lastPresent = now;
 }
 

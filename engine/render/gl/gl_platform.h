@@ -30,7 +30,8 @@ struct WindowOptions {
 
 class GlPlatform {
 public:
-    // A desktop window with an OpenGL ES 3.0 context, or null with the reason in `error`.
+    // A desktop window with an OpenGL ES 3.0 context, or null with the reason in `error`; null
+    // too when no display answers, rather than a window that shows nowhere.
     static std::unique_ptr<GlPlatform> open(const WindowOptions& options, std::string& error);
     // A width x height target with no display, through SDL's offscreen driver (EGL and Mesa).
     static std::unique_ptr<GlPlatform> openOffscreen(int width, int height, std::string& error);
@@ -57,7 +58,8 @@ public:
     WorldSystem& drawing() { return drawing_; }
     // Writes what the last drawFrame drew as a PNG; call before present().
     bool writeScreenshot(const std::filesystem::path& path, std::string& error);
-    // Shows the frame and counts its time.
+    // Shows the frame and counts its time. Where vsync was asked for but does not pace the swap,
+    // waits so that frames keep to the display's rate (60 a second when it is unknown).
     void present();
 
     int width() const;
