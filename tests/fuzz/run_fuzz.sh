@@ -2,19 +2,22 @@
 # Builds the fuzz targets with clang and libFuzzer in their own build folder, then runs each for a
 # bounded time on a copy of its seed corpus. Fails on the first crash, leak, hang or undefined
 # behaviour, naming the input that caused it.
-#   run_fuzz.sh [--build-dir DIR] [--build-only] [--seconds N] [content|input_script|store_open ...]
+#   run_fuzz.sh [--build-dir DIR] [--build-only | --no-build] [--seconds N] [content|input_script|store_open ...]
+# --no-build runs what an earlier --build-only made (CTest builds once, then runs the targets side by side).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build_dir="$root/build/fuzz"
 seconds=20
 build_only=false
+no_build=false
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build_dir="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --build-only) build_only=true; shift ;;
+    --no-build) no_build=true; shift ;;
     content|input_script|store_open) targets+=("$1"); shift ;;
     *) echo "run_fuzz: unknown argument \"$1\"" >&2; exit 2 ;;
   esac
@@ -43,7 +46,7 @@ if $build_only; then
   build
   exit 0
 fi
-[ -x "$build_dir/tests/fuzz/fuzz_content" ] || build
+$no_build || build
 
 status=0
 for target in "${targets[@]}"; do
