@@ -151,7 +151,8 @@ bool SettingsStore::save(const std::string& key, const SettingValue& value) {
         unsaved_.insert(key);
         if (!writesFailing_) {
             logProblem("cannot save \"" + key + "\": " + *error +
-                       "; keeping changes in memory and saving them again with the next set that succeeds");
+                       (readOnly_ ? "; changes are kept for this run only"
+                                  : "; keeping changes in memory and saving them again with the next set that succeeds"));
         }
         writesFailing_ = true;
         return false;
