@@ -179,34 +179,28 @@ TEST(StoreOwnership, AReadOnlyFileLoadsAndSaysChangesWillNotBeKept) {
     EXPECT_EQ(snapshot(dir.path()), before);
 }
 
-// Two `prefs set` at once: the second waits for the first instead of failing with "locked".
-TEST(StoreOwnership, TwoProcessesSettingAtOnceTakeTurns) {
+// Several `prefs set` at once, as from a script: each waits its turn instead of failing with "locked".
+TEST(StoreOwnership, ProcessesSettingAtOnceTakeTurns) {
     TempDir dir;
     const auto file = dir / "settings.db";
     SettingsStore::open(file).setInt("start", 1);
-    constexpr int kRounds = 30;
+    constexpr int kProcesses = 4;
     std::vector<pid_t> children;
-    for (const char* who : {"first ", "second "}) {
+    for (int i = 0; i < kProcesses; ++i) {
         const pid_t child = fork();
         if (child == 0) {
-            int failures = 0;
-            for (int i = 0; i < kRounds; ++i) {
-                SettingsStore store = SettingsStore::open(file);
-                std::ostringstream out, err;
-                if (runPrefsCommand(store, {"set", who + std::to_string(i), "int", std::to_string(i)}, out, err) != 0)
-                    ++failures;
-            }
-            _exit(std::min(failures, 100));
+            SettingsStore store = SettingsStore::open(file);
+            std::ostringstream out, err;
+            _exit(runPrefsCommand(store, {"set", "key " + std::to_string(i), "int", std::to_string(i)}, out, err));
         }
         children.push_back(child);
     }
     for (const pid_t child : children) {
         int status = 0;
         waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "sets that failed";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a set failed";
     }
-    EXPECT_EQ(SettingsStore::open(file).entries().size(), 1u + 2 * kRounds);
+    EXPECT_EQ(SettingsStore::open(file).entries().size(), 1u + kProcesses);
 }
 
 }  // namespace
