@@ -62,11 +62,11 @@ void SettingsStore::openDatabase(const StoreOptions& options) {
         const auto aside = moveAside(file, currentTimeStamp(), moveError);
         if (!aside) {
             logProblem("the file is unusable (" + problem->reason + ") and " + moveError + "; " +
-                             std::string(kThisRunOnly));
+                       std::string(kThisRunOnly));
             return;
         }
         logProblem("the file is unusable (" + problem->reason + "); moved it to " + aside->string() +
-                         " and started with empty settings");
+                   " and started with empty settings");
         opened = StoreDatabase::open(file, options);
         if (const auto* retry = std::get_if<StoreOpenProblem>(&opened)) {
             logProblem("cannot create a fresh file: " + retry->reason + "; " + std::string(kThisRunOnly));
@@ -82,7 +82,6 @@ void SettingsStore::openDatabase(const StoreOptions& options) {
         values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
     }
     database_.emplace(std::move(loaded.database));
-    return;
 }
 
 SettingsStore SettingsStore::inMemory() {

@@ -12,8 +12,9 @@
 //   only. A file we may read but not write loads read-only: its settings are there, changes are not kept.
 // - A set that cannot be saved is logged, kept in memory, and saved again with the next set that
 //   succeeds; set* say whether the value reached the file, and unsavedKeys() which have not yet.
-// - While open, the store holds the file's lock: another program opening the same file meanwhile
-//   is refused with "database is locked" rather than silently overwriting what it never saw.
+// - While open, the store holds the file's lock: another opener waits up to two seconds for its
+//   turn (so `prefs set` commands run one after another), then is refused with "database is
+//   locked" rather than silently overwriting what it never saw.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -77,6 +78,7 @@ public:
 private:
     explicit SettingsStore(std::filesystem::path path) : path_(std::move(path)) {}
 
+    // Opens the file as `options` say; moves a damaged store of ours aside; refuses another's.
     void openDatabase(const StoreOptions& options);
     bool set(std::string_view key, SettingValue value);
     bool save(const std::string& key, const SettingValue& value);
