@@ -3,7 +3,7 @@ PRESET ?= $(if $(CI),ci,release)
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test build setup bench clean
+.PHONY: play test build setup bench fuzz clean
 
 setup:
 	@bash tools/setup.sh
@@ -17,6 +17,11 @@ play: build
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (CI runs them for 20 s each as part of `make test`).
+FUZZ_SECONDS ?= 300
+fuzz: setup
+	@bash tests/fuzz/run_fuzz.sh --seconds $(FUZZ_SECONDS)
 
 bench: build
 	@bash tools/bench.sh $(BUILD_DIR)

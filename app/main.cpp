@@ -141,11 +141,7 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
 int checkContentCommand(const CommonOptions& common, const char* argv0) {
     const std::filesystem::path root = contentRoot(common, argv0);
     registerAllTypes();
-    const ContentCheckResult result = checkContent(root);
-    for (const auto& e : result.errors) std::cerr << e.text() << '\n';
-    std::cout << "checked " << result.filesChecked << " content files under " << root.string() << ": "
-              << result.errors.size() << " errors\n";
-    return result.errors.empty() ? 0 : 1;
+    return reportContentCheck(checkContent(root), root, std::cout, std::cerr);
 }
 
 int prefsCommand(const CommonOptions& common, const std::vector<std::string>& words) {

@@ -46,8 +46,9 @@ const char* outcomeName(game::GP_manager::Outcome outcome) {
 
 // Whether the store's file holds the key's current value. Today the store tells only whether
 // every change is saved, not which set failed, so while any is unsaved none is claimed.
-bool isSaved(const engine::SettingsStore& store, std::string_view /*key*/) {
-    return store.isPersistent() && !store.writesFailing();
+// Only a key whose latest value reached the file counts as saved.
+bool isSaved(const engine::SettingsStore& store, std::string_view key) {
+    return store.isPersistent() && !store.isUnsaved(key);
 }
 
 bool isMissionScene(int index) { return index == 2 || index == 3; }

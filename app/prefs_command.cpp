@@ -68,13 +68,15 @@ int set(engine::SettingsStore& store, const std::vector<std::string>& args, std:
         err << "prefs: \"" << args[3] << "\" is not a valid " << engine::settingTypeName(*type) << '\n';
         return kUsage;
     }
+    bool saved = false;
     switch (*type) {
-        case engine::SettingType::Int: store.setInt(key, std::get<int>(*value)); break;
-        case engine::SettingType::Float: store.setFloat(key, std::get<float>(*value)); break;
-        case engine::SettingType::String: store.setString(key, std::get<std::string>(*value)); break;
+        case engine::SettingType::Int: saved = store.setInt(key, std::get<int>(*value)); break;
+        case engine::SettingType::Float: saved = store.setFloat(key, std::get<float>(*value)); break;
+        case engine::SettingType::String: saved = store.setString(key, std::get<std::string>(*value)); break;
     }
-    if (store.writesFailing()) {
-        err << "prefs: could not save " << quoted(key) << " to " << store.path().string() << '\n';
+    if (!saved) {
+        err << "prefs: " << quoted(key) << " was not saved: " << store.path().string()
+            << (store.isReadOnly() ? " is read-only" : " cannot be written (see the error above)") << '\n';
         return kFailed;
     }
     return kDone;

@@ -10,8 +10,8 @@ packages=(
   libbullet-dev librecast-dev libopenal-dev libstb-dev
   # window, drawing, text; software GL and a virtual display for screenshots and window tests
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core xvfb xauth
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; clang with libFuzzer for the fuzz targets
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
 )
 
 missing=()

@@ -10,6 +10,9 @@ namespace engine {
 namespace {
 
 constexpr int maxTemplateDepth = 16;
+// Children inside children, across templates: the shipped trees go three deep, and every walk of
+// the hierarchy (lookups, transforms, destruction) recurses once per level.
+constexpr int maxObjectDepth = 100;
 constexpr std::array objectKeys = {"name",     "tag",      "layer",    "active",   "position", "rotation",
                                    "scale",    "template", "components", "children", "overrides"};
 
@@ -129,9 +132,13 @@ SceneObject* ObjectBuilder::build(const ContentValue& desc, const std::string& f
     if (const ContentValue* children = desc.find("children")) {
         if (!children->isArray()) {
             error(file, path + "/children", std::string("expected an array, found ") + children->kindName());
+        } else if (objectDepth_ >= maxObjectDepth) {
+            error(file, path + "/children", "objects nest more than " + std::to_string(maxObjectDepth) + " deep");
         } else {
+            ++objectDepth_;
             for (std::size_t i = 0; i < children->array().size(); ++i)
                 build(children->array()[i], file, path + "/children/" + std::to_string(i), tree, object, depth);
+            --objectDepth_;
         }
     }
     if (const ContentValue* overrides = desc.find("overrides")) queueOverrides(*overrides, *object, file, path + "/overrides");
@@ -237,6 +244,12 @@ bool ObjectBuilder::applyFields() {
             field->assign(*a.component, value, *this);
             pathStack_.clear();
         }
+    }
+    // Overrides set fields after the template's own values, so a component is checked once all are in.
+    std::set<const Component*> checked;
+    for (const Assignment& a : assignments_) {
+        if (!checked.insert(a.component).second) continue;
+        if (std::string problem = runContentCheck(*a.component); !problem.empty()) error(a.file, a.path, problem);
     }
     current_ = nullptr;
     return errors_.size() == before;

@@ -78,6 +78,7 @@ private:
     std::vector<Assignment> assignments_;
     std::vector<std::string> expanding_;  // templates being expanded, outermost first
     std::set<std::string> reportedLoops_;
+    int objectDepth_ = 0;  // children levels above the object being built
     bool replacingScene_ = false;
     bool templateAlone_ = false;
     // While fields are set: the object being loaded and where its values stand.

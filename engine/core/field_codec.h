@@ -1,10 +1,12 @@
 #pragma once
 // Decoding content values into typed component fields. One codec per field type.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -34,31 +36,45 @@ struct FieldCodec<bool> {
     }
 };
 
+// "a whole number from MIN to MAX", for range errors.
+std::string wholeNumberRange(long long lowest, unsigned long long highest);
+// A number as a person wrote it, short: 1e+999 stays readable, 4294967297 stays exact.
+std::string numberText(const ContentValue& v);
+// A content number as a float, or false (with the error said) when it lies beyond a float's range.
+bool decodeFloat(const ContentValue& v, float& out, FieldContext& ctx);
+
 template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct FieldCodec<T> {
     static bool decode(const ContentValue& v, T& out, FieldContext& ctx) {
+        const auto rangeError = [&] {
+            ctx.expected(wholeNumberRange(static_cast<long long>(std::numeric_limits<T>::min()),
+                                          static_cast<unsigned long long>(std::numeric_limits<T>::max())),
+                         numberText(v));
+            return false;
+        };
+        // A whole number too big for any integer reaches here as a number without a fraction.
+        if (const double* d = std::get_if<double>(&v.data); d && std::isfinite(*d) && std::trunc(*d) == *d &&
+                                                            std::fabs(*d) >= 0x1p63)
+            return rangeError();
         if (!v.isInteger()) return ctx.expected("a whole number", v.kindName()), false;
         const auto value = std::get<std::int64_t>(v.data);
-        constexpr auto lo = static_cast<long double>(std::numeric_limits<T>::min());
-        constexpr auto hi = static_cast<long double>(std::numeric_limits<T>::max());
-        if (static_cast<long double>(value) < lo || static_cast<long double>(value) > hi) {
-            ctx.expected("a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
-                             std::to_string(std::numeric_limits<T>::max()),
-                         std::to_string(value));
-            return false;
-        }
+        if (!std::in_range<T>(value)) return rangeError();
         out = static_cast<T>(value);
         return true;
     }
 };
 
-template <class T>
-    requires std::is_floating_point_v<T>
-struct FieldCodec<T> {
-    static bool decode(const ContentValue& v, T& out, FieldContext& ctx) {
+template <>
+struct FieldCodec<float> {
+    static bool decode(const ContentValue& v, float& out, FieldContext& ctx) { return decodeFloat(v, out, ctx); }
+};
+
+template <>
+struct FieldCodec<double> {
+    static bool decode(const ContentValue& v, double& out, FieldContext& ctx) {
         if (!v.isNumber()) return ctx.expected("a number", v.kindName()), false;
-        out = static_cast<T>(v.number());
+        out = v.number();
         return true;
     }
 };
@@ -236,5 +252,19 @@ struct FieldCodec<S> {
         return ok;
     }
 };
+
+}  // namespace engine
+
+namespace engine {
+
+// A check of a component's loaded values taken together, for what no field's type can say: an
+// agent radius of 0 is a fine float, yet no navigation mesh can be built with it. Registered
+// beside the component's type; the loader runs it once every field is set, so a scene that the
+// run would refuse is refused when it loads (and by `zedline check-content`). Returns what is
+// wrong, or nothing.
+using ContentCheck = std::function<std::string(const Component&)>;
+void addContentCheck(std::string_view typeName, ContentCheck check);
+// Empty when the type has no check or the component passes it.
+std::string runContentCheck(const Component& component);
 
 }  // namespace engine

@@ -26,32 +26,51 @@ bool createParentFolders(const fs::path& file, std::string& error) {
 
 SettingsStore SettingsStore::open(const fs::path& file, const StoreOptions& options) {
     SettingsStore store(file);
-    if (std::string error; !options.readOnly && !createParentFolders(file, error)) {
+    if (const std::string what = notARegularFile(file); !what.empty()) {
+        store.logProblem("it is " + what + ", not a settings file; leaving it as it is; " + std::string(kThisRunOnly));
+        return store;
+    }
+    StoreOptions effective = options;
+    if (!options.readOnly && pathExists(file) && !isWritable(file)) effective.readOnly = true;
+    if (std::string error; !effective.readOnly && !createParentFolders(file, error)) {
         store.logProblem(error + "; " + std::string(kThisRunOnly));
         return store;
     }
+    store.openDatabase(effective);
+    store.readOnly_ = store.database_ && effective.readOnly;
+    if (store.readOnly_ && !options.readOnly)
+        logWarning("settings store " + file.string() +
+                   ": the file is read-only; its settings are loaded, but changes will not be kept");
+    return store;
+}
 
+void SettingsStore::openDatabase(const StoreOptions& options) {
+    const fs::path& file = path_;
     auto opened = StoreDatabase::open(file, options);
     if (const auto* problem = std::get_if<StoreOpenProblem>(&opened)) {
+        if (problem->kind == StoreOpenProblem::Kind::Foreign) {
+            logProblem("cannot use it: " + problem->reason + "; leaving it as it is; " + std::string(kThisRunOnly));
+            return;
+        }
         const bool moveIt =
             problem->kind == StoreOpenProblem::Kind::Unusable && !options.readOnly && pathExists(file);
         if (!moveIt) {
-            store.logProblem("cannot open it: " + problem->reason + "; " + std::string(kThisRunOnly));
-            return store;
+            logProblem("cannot open it: " + problem->reason + "; " + std::string(kThisRunOnly));
+            return;
         }
         std::string moveError;
         const auto aside = moveAside(file, currentTimeStamp(), moveError);
         if (!aside) {
-            store.logProblem("the file is unusable (" + problem->reason + ") and " + moveError + "; " +
-                             std::string(kThisRunOnly));
-            return store;
+            logProblem("the file is unusable (" + problem->reason + ") and " + moveError + "; " +
+                       std::string(kThisRunOnly));
+            return;
         }
-        store.logProblem("the file is unusable (" + problem->reason + "); moved it to " + aside->string() +
-                         " and started with empty settings");
+        logProblem("the file is unusable (" + problem->reason + "); moved it to " + aside->string() +
+                   " and started with empty settings");
         opened = StoreDatabase::open(file, options);
         if (const auto* retry = std::get_if<StoreOpenProblem>(&opened)) {
-            store.logProblem("cannot create a fresh file: " + retry->reason + "; " + std::string(kThisRunOnly));
-            return store;
+            logProblem("cannot create a fresh file: " + retry->reason + "; " + std::string(kThisRunOnly));
+            return;
         }
     }
 
@@ -60,10 +79,9 @@ SettingsStore SettingsStore::open(const fs::path& file, const StoreOptions& opti
         logWarning("settings store " + file.string() + ": " + warning);
     }
     for (SettingEntry& entry : loaded.entries) {
-        store.values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
+        values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
     }
-    store.database_.emplace(std::move(loaded.database));
-    return store;
+    database_.emplace(std::move(loaded.database));
 }
 
 SettingsStore SettingsStore::inMemory() {
@@ -99,10 +117,10 @@ std::string SettingsStore::getString(std::string_view key) const {
     return text ? *text : std::string();
 }
 
-void SettingsStore::setInt(std::string_view key, int value) { set(key, SettingValue{value}); }
-void SettingsStore::setFloat(std::string_view key, float value) { set(key, SettingValue{value}); }
-void SettingsStore::setString(std::string_view key, std::string_view value) {
-    set(key, SettingValue{std::string(value)});
+bool SettingsStore::setInt(std::string_view key, int value) { return set(key, SettingValue{value}); }
+bool SettingsStore::setFloat(std::string_view key, float value) { return set(key, SettingValue{value}); }
+bool SettingsStore::setString(std::string_view key, std::string_view value) {
+    return set(key, SettingValue{std::string(value)});
 }
 
 std::vector<SettingEntry> SettingsStore::entries() const {
@@ -112,29 +130,31 @@ std::vector<SettingEntry> SettingsStore::entries() const {
     return result;
 }
 
-void SettingsStore::set(std::string_view key, SettingValue value) {
+bool SettingsStore::set(std::string_view key, SettingValue value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
         it->second = std::move(value);
     }
-    save(it->first, it->second);
+    return save(it->first, it->second);
 }
 
-void SettingsStore::save(const std::string& key, const SettingValue& value) {
+bool SettingsStore::save(const std::string& key, const SettingValue& value) {
     if (!database_) {
         writesFailing_ = fileWanted_;  // already logged when the store opened
-        return;
+        if (fileWanted_) unsaved_.insert(key);
+        return !fileWanted_;
     }
     if (const auto error = database_->write(key, value)) {
         unsaved_.insert(key);
         if (!writesFailing_) {
             logProblem("cannot save \"" + key + "\": " + *error +
-                       "; keeping changes in memory and saving them again with the next set that succeeds");
+                       (readOnly_ ? "; changes are kept for this run only"
+                                  : "; keeping changes in memory and saving them again with the next set that succeeds"));
         }
         writesFailing_ = true;
-        return;
+        return false;
     }
     if (const auto it = unsaved_.find(key); it != unsaved_.end()) unsaved_.erase(it);
     retryUnsaved();
@@ -142,6 +162,7 @@ void SettingsStore::save(const std::string& key, const SettingValue& value) {
         writesFailing_ = false;
         log("settings store " + path_.string() + ": saving works again; every change is saved");
     }
+    return true;
 }
 
 void SettingsStore::retryUnsaved() {

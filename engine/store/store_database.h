@@ -19,11 +19,13 @@ namespace engine {
 
 struct StoreOpenProblem {
     enum class Kind {
-        Unusable,     // corrupt, not a settings file, or unreadable: move it aside
-        Unavailable,  // busy, out of resources, or nowhere to create it: leave it alone
+        Unusable,     // not a database at all, or our store damaged: move it aside
+        Unavailable,  // busy, unreadable, out of resources, or nowhere to create it: leave it alone
+        Foreign,      // a folder, a device, or another program's database: leave it alone
     };
     Kind kind = Kind::Unavailable;
     std::string reason;
+    bool busy = false;  // another connection holds the file: worth trying again shortly
 };
 
 struct LoadedStore;
@@ -46,9 +48,11 @@ public:
 
 private:
     StoreDatabase() = default;
+    static std::variant<LoadedStore, StoreOpenProblem> openOnce(const std::filesystem::path& file,
+                                                                const StoreOptions& options, bool immutable);
 
     std::unique_ptr<sqlite3, CloseConnection> connection_;
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> upsert_;  // null when read-only without a table
+    std::unique_ptr<sqlite3_stmt, FinalizeStatement> upsert_;  // null when read-only
 };
 
 struct LoadedStore {

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
@@ -64,12 +63,26 @@ bool pathExists(const fs::path& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-bool isUnreadableFile(const fs::path& path) {
+std::string notARegularFile(const fs::path& path) {
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return false;
-    if (status.type() != fs::file_type::regular) return true;
-    return access(path.c_str(), R_OK) != 0 && errno == EACCES;
+    const fs::file_status link = fs::symlink_status(path, error);
+    if (link.type() == fs::file_type::not_found) return {};
+    const fs::file_status target = fs::status(path, error);
+    switch (target.type()) {
+        case fs::file_type::regular: return {};
+        case fs::file_type::not_found: return "a link to nothing";
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        case fs::file_type::fifo: return "a pipe";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
+}
+
+bool isWritable(const fs::path& file) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    return access(file.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
 }
 
 std::optional<fs::path> moveAside(const fs::path& file, const std::string& stamp, std::string& error) {

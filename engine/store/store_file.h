@@ -20,7 +20,11 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 
 bool pathExists(const std::filesystem::path& path);
 
-// True when `path` exists but is no regular file we may read (a folder, no read permission).
-bool isUnreadableFile(const std::filesystem::path& path);
+// What stands at `path` when it is no regular file ("a folder", "a device", ...), following links;
+// empty when it is a regular file or absent.
+std::string notARegularFile(const std::filesystem::path& path);
+
+// False when the file, or the folder its companion files go in, cannot be written.
+bool isWritable(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/content_check.h"
 #include "app/game_types.h"
+#include "engine/anim/animation_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
 #include "tests/content/content_dir.h"
@@ -165,6 +168,30 @@ TEST(CheckContent, ShippedContentIsClean) {
     const ContentCheckResult result = checkContent(shippedContent());
     EXPECT_GE(result.filesChecked, 5);
     EXPECT_TRUE(result.errors.empty()) << testing::PrintToString(errorTexts(result.errors));
+}
+
+// A binding, an animation event and a component type that nothing provides, and names the code
+// declares: one whose receiver lacks it (an error), one whose receiver is not built yet (listed).
+TEST(CheckContent, ListsEveryNameThatNothingProvides) {
+    registerAllTypes();
+    const engine::CallName calls[] = {{"Button", "Press"}, {"ZombiesToCome", "Spawn"}};
+    const engine::FieldName fields[] = {{"kloading", "loading"}, {"kloading", "progress"}, {"ZombiesToCome", "health"}};
+    const ContentCheckResult result =
+        checkContent(std::filesystem::path(ZED_FIXTURES) / "unresolved", DeclaredNames{calls, fields});
+    engine::animationLibrary().clear();  // the fixture's clip must not reach later checks
+    EXPECT_THAT(errorTexts(result.errors),
+                testing::UnorderedElementsAre(
+                    R"(scenes/Start.json: /objects/1/components/0/onClick/0/operation: no component of "Loader" has operation "Launch")",
+                    R"(scenes/Start.json: /objects/2/components/0/type: unknown component type "Jetpack")",
+                    R"(clip "fixture_stomp": /events/0/operation: no component has operation "Footstep")",
+                    R"(code: declared operation "Button.Press": Button has no operation "Press")",
+                    R"(code: declared field "kloading.progress": kloading has no field "progress")"));
+    EXPECT_THAT(result.waiting, testing::ElementsAre("ZombiesToCome.Spawn (waiting for its subsystem)",
+                                                     "ZombiesToCome.health (waiting for its subsystem)"));
+    std::ostringstream out, err;
+    EXPECT_EQ(reportContentCheck(result, "x", out, err), 1);
+    EXPECT_THAT(out.str(), HasSubstr("not built yet: ZombiesToCome.Spawn (waiting for its subsystem)\n"));
+    EXPECT_THAT(out.str(), HasSubstr("checked 4 content files under x: 5 errors\n"));
 }
 
 TEST(CheckContent, FolderWithoutScenesIsNotContent) {

@@ -150,7 +150,7 @@ TEST(PrefsCommand, SetThatCannotBeSavedFails) {
     SettingsStore store = SettingsStore::open(file, {.readOnly = true});
     const Result set = prefs(store, {"set", "TotalDoller", "int", "2"});
     EXPECT_EQ(set.code, 1);
-    EXPECT_EQ(set.err, "prefs: could not save \"TotalDoller\" to " + file.string() + "\n");
+    EXPECT_EQ(set.err, "prefs: \"TotalDoller\" was not saved: " + file.string() + " is read-only\n");
 }
 
 }  // namespace

@@ -127,12 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                         std::fill(bytes.begin() + 4096, bytes.begin() + 4096 * 3, '\x5a');
                         writeBytes(file, bytes);
                     }},
-        BadFileCase{"AnotherProgramsDatabase",
-                    [](const fs::path& file) { runSql(file, "CREATE TABLE settings (name, colour)"); }},
-        BadFileCase{"AFolder",
+        BadFileCase{"OurMarkOnOtherTables",
                     [](const fs::path& file) {
-                        fs::create_directory(file);
-                        writeBytes(file / "inside", "keep me");
+                        runSql(file, "PRAGMA application_id = 1516594252; CREATE TABLE scores (a); INSERT INTO scores VALUES (1)");
                     }}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
@@ -168,20 +165,21 @@ TEST(StoreWriteFailure, FullDiskKeepsValuesInMemoryAndSavesThemOnceThereIsRoom) 
         ASSERT_FALSE(store.writesFailing());
         for (int i = 0; i < 2000 && unsaved.size() < 3; ++i) {
             const std::string key = "Total Enemies Kill In Mission" + std::to_string(i);
-            store.setInt(key, i);
-            if (store.unsavedCount() > unsaved.size()) unsaved.push_back(key);
+            const bool saved = store.setInt(key, i);
+            EXPECT_EQ(saved, !store.isUnsaved(key)) << key;
+            if (!saved) unsaved.push_back(key);
         }
         ASSERT_EQ(unsaved.size(), 3u) << "the cap never filled up";
-        EXPECT_EQ(store.unsavedCount(), 3u);
+        EXPECT_EQ(store.unsavedKeys(), unsaved);
         EXPECT_TRUE(loggedErrorContaining(log, {file.string(), "cannot save \"" + unsaved.front() + "\"", "full"}))
             << (log.entries().empty() ? "(nothing logged)" : log.lines().front());
         EXPECT_EQ(log.entries().size(), 1u) << "one line when saving starts failing, not one per set";
         for (const std::string& key : unsaved) EXPECT_TRUE(store.hasKey(key)) << key;
         EXPECT_EQ(store.getInt(unsaved.back()), std::stoi(unsaved.back().substr(29)));
 
-        store.setString("big", "");  // frees pages: this set and the unsaved ones go through
+        EXPECT_TRUE(store.setString("big", ""));  // frees pages: this set and the unsaved ones go through
         EXPECT_FALSE(store.writesFailing());
-        EXPECT_EQ(store.unsavedCount(), 0u);
+        EXPECT_TRUE(store.unsavedKeys().empty());
         EXPECT_TRUE(log.contains("settings store " + file.string() + ": saving works again; every change is saved"));
     }
     const SettingsStore reopened = SettingsStore::open(file);
@@ -203,12 +201,13 @@ TEST(StoreWriteFailure, ReadOnlyFileKeepsValuesInMemoryAndTheFileUnchanged) {
     {
         SettingsStore store = SettingsStore::open(file, {.readOnly = true});
         EXPECT_EQ(store.getInt("TotalMedal"), 5);
-        store.setInt("TotalMedal", 9);
-        store.setString("GameplayDifficulty", "Hard");
+        EXPECT_FALSE(store.setInt("TotalMedal", 9));
+        EXPECT_FALSE(store.setString("GameplayDifficulty", "Hard"));
         EXPECT_TRUE(store.writesFailing());
+        EXPECT_EQ(store.unsavedKeys(), (std::vector<std::string>{"GameplayDifficulty", "TotalMedal"}));
         EXPECT_EQ(store.getInt("TotalMedal"), 9);
         EXPECT_EQ(store.getString("GameplayDifficulty"), "Hard");
-        EXPECT_TRUE(loggedErrorContaining(log, {file.string(), "cannot save \"TotalMedal\"", "readonly"}))
+        EXPECT_TRUE(loggedErrorContaining(log, {file.string(), "cannot save \"TotalMedal\"", "read-only"}))
             << (log.entries().empty() ? "(nothing logged)" : log.lines().front());
     }
     EXPECT_EQ(readBytes(file), bytes);
@@ -225,9 +224,10 @@ TEST(StoreWriteFailure, NoPlaceForAFileRunsInMemory) {
     EXPECT_TRUE(loggedErrorContaining(log, {file.string(), "this run only"}))
         << (log.entries().empty() ? "(nothing logged)" : log.lines().front());
     EXPECT_FALSE(store.writesFailing());
-    store.setInt("TotalDoller", 40);
+    EXPECT_FALSE(store.setInt("TotalDoller", 40));
     EXPECT_EQ(store.getInt("TotalDoller"), 40);
     EXPECT_TRUE(store.writesFailing());
+    EXPECT_EQ(store.unsavedKeys(), std::vector<std::string>{"TotalDoller"});
     EXPECT_EQ(readBytes(dir / "not-a-folder"), "x");
 }
 
