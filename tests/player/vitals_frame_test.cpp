@@ -340,16 +340,32 @@ INSTANTIATE_TEST_SUITE_P(Vitals, NpcInReach,
                                            NpcCase{"FriendIsCommanded", 1, false, 0.0f, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(VitalsFixture, SniperZoomHandsTheCrosshairToTheScope) {
+// The crosshair is drawn while its object is shown and its image enabled.
+bool drawn(const engine::SceneObject& crossHair) {
+    return crossHair.activeSelf() && crossHair.getComponent<engine::UiImage>()->enabled();
+}
+
+TEST_F(VitalsFixture, SniperZoomHandsTheCrosshairToTheScopeAndBack) {
     spawn();
     engine::SceneObject& crossHair = world.createObject("crossHair1");
+    crossHair.addComponent<engine::UiImage>();
     manager->GPMain.crossHair1 = &crossHair;
+    run(0.1);
+    EXPECT_TRUE(drawn(crossHair));
     PlayerPref::CurrentWeaponName = "Sniper";
     sights->zoomMode = 1;
     press(feeder, {"Zoom"});
     run(0.1);
     EXPECT_TRUE(vitals->zoomed);
-    EXPECT_FALSE(crossHair.activeSelf());
+    EXPECT_TRUE(PlayerPref::IsZoom);
+    EXPECT_FALSE(drawn(crossHair));
+    press(feeder, {});
+    run(0.1);
+    press(feeder, {"Zoom"});
+    run(0.1);
+    EXPECT_FALSE(vitals->zoomed);
+    EXPECT_FALSE(PlayerPref::IsZoom);
+    EXPECT_TRUE(drawn(crossHair));
 }
 
 }  // namespace
