@@ -124,6 +124,23 @@ void press(RigFeeder& feeder, std::initializer_list<std::string> buttons) {
     feeder.held = std::set<std::string>(buttons);
 }
 
+// With a gameplay manager the pause press is the manager's: the player's toggle stays out of it.
+TEST_F(VitalsFixture, APauseIsLeftToTheGameplayManager) {
+    game::krelplayer& player = spawn();
+    run(2.5);
+    press(feeder, {"Pause"});
+    run(kFrame);
+    EXPECT_FALSE(player.paused);
+    EXPECT_TRUE(manager->isPaused);
+    EXPECT_EQ(world.clock().timeScale(), 0.0f);
+    press(feeder, {});
+    run(kFrame);
+    press(feeder, {"Pause"});  // held on the pause screen: nothing restarts the clock under it
+    run(kFrame);
+    EXPECT_TRUE(manager->isPaused);
+    EXPECT_EQ(world.clock().timeScale(), 0.0f);
+}
+
 TEST_F(VitalsFixture, MenuStopsTimeAndRestoresIt) {
     game::krelplayer& player = spawn(false);
     press(feeder, {"Main Menu"});
