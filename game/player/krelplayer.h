@@ -283,7 +283,8 @@ private:
     WeaponFields weaponFields_;
     void resolveFrameFields();
     void followWeapon();
-    engine::Ref<GP_manager> pauseKeeper_;  // the scene's gameplay manager, which owns pause
+    engine::Ref<GP_manager> pauseKeeper_;
+    bool scopeShown_ = false;  // the manager's sniper scope view is up for our zoom  // the scene's gameplay manager, which owns pause
     engine::Color healthTextColor_ = engine::Color::white;  // the health text's own colour
     bool dead_ = false;  // Die has run; it runs once
 };

@@ -93,14 +93,11 @@ void krelplayer::updateSightZoom() {
         zoomEndState = false;
         if (zoomEnd - time < delay) {
             zoomed = !zoomed;
-            if (sniper) {
-                if (zoomed) {
-                    gp->Zoom_in1();
-                    gp->CrossHairHide();
-                } else {
-                    gp->Zoom_out();
-                }
+            if (sniper && zoomed) {
+                gp->Zoom_in1();
+                gp->CrossHairHide();
                 if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+                scopeShown_ = true;
             }
         }
     } else if (!allowed && !zoomEndState) {
@@ -114,6 +111,15 @@ void krelplayer::updateSightZoom() {
         zoomStartState = false;
         zoomEndState = true;
         zoomed = false;
+    }
+    // However the sights came down (toggled off, released, prone, a sprint), the scope view goes
+    // with them: left up, it would hide the controls and keep most buttons unread.
+    if (scopeShown_ && !zoomed) {
+        if (gp) {
+            gp->Zoom_out();
+            if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+        }
+        scopeShown_ = false;
     }
     if (zoomed) {
         if (gp) gp->DisbleCrossHair();

@@ -385,5 +385,19 @@ TEST_F(VitalsFixture, SniperZoomHandsTheCrosshairToTheScopeAndBack) {
     EXPECT_TRUE(drawn(crossHair));
 }
 
+// Held sights come down on release; the scope view must come down with them.
+TEST_F(VitalsFixture, TheScopeViewEndsWithTheZoomHoweverTheSightsComeDown) {
+    spawn();
+    PlayerPref::CurrentWeaponName = "Sniper";
+    sights->zoomMode = 0;  // hold
+    press(feeder, {"Zoom"});
+    run(0.1);
+    ASSERT_TRUE(PlayerPref::IsZoom);
+    press(feeder, {});
+    run(0.1);
+    EXPECT_FALSE(vitals->zoomed);
+    EXPECT_FALSE(PlayerPref::IsZoom);
+}
+
 }  // namespace
 }  // namespace vitalstest
