@@ -15,6 +15,7 @@
 #include "engine/render/screen_effects.h"
 #include "engine/store/settings.h"
 #include "game/menus/menu_calls.h"
+#include "game/missions/gp_hud.h"
 #include "game/missions/mission_calls.h"
 #include "game/missions/modal_windows.h"
 #include "game/player/player_calls.h"
@@ -26,15 +27,10 @@
 namespace game {
 namespace {
 
+using hud::setText;
+using hud::show;
+
 constexpr int lastMission = 9;
-
-void setText(const Ref<engine::Text>& text, std::string value) {
-    if (text) text->setText(std::move(value));
-}
-
-void show(const ObjectRef& object, bool visible) {
-    if (object) object->setActive(visible);
-}
 
 void setListenerVolume(const engine::World& world, float volume) {
     if (auto* audio = engine::AudioSystem::of(world)) audio->setListenerVolume(volume);
@@ -91,13 +87,13 @@ void GP_manager::describe(engine::TypeBuilder<GP_manager>& type) {
         .operation("ToggleSlowMoeffectON", &GP_manager::ToggleSlowMoeffectON)
         .operation("ToggleSlowMoeffectOFF", &GP_manager::ToggleSlowMoeffectOFF)
         .operation("Reset", &GP_manager::Reset)
-        .operation("ArmorAdsShow", &GP_manager::ArmorAdsShow)
         .operation("saveTotalTime", &GP_manager::saveTotalTime)
         .operation("Savelevelinfo", &GP_manager::Savelevelinfo)
         .operation("ratesusandlevelcompletesave", &GP_manager::ratesusandlevelcompletesave)
         .operation("saveTotalEnemiesInMission", &GP_manager::saveTotalEnemiesInMission)
         .operation("SaveTotalEnemiesKillInAllMission", &GP_manager::SaveTotalEnemiesKillInAllMission)
         .operation("SaveTotalEnemiesKillByWeapon", &GP_manager::SaveTotalEnemiesKillByWeapon);
+    describeAids(type);
 }
 
 // Mission start.
@@ -138,7 +134,7 @@ void GP_manager::onCreate() {
     setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
     setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
 
-    show(GPMain.crossHair1, false);
+    CrossHairHide();
 
     saveTotalEnemiesInMission();
 
@@ -149,13 +145,6 @@ void GP_manager::onCreate() {
 
     ArmorAdsShow();
     refreshMusic();
-}
-
-// Armour worn in the last mission is gone in this one; the offer shows while none is owned.
-void GP_manager::ArmorAdsShow() {
-    PlayerPref::IsPickArmor = false;
-    PlayerPref::IsStartArmor = false;
-    show(GPMain.ArmorAds, PlayerPref::TotalArmor < 1);
 }
 
 void GP_manager::applyDifficultyToHealth() {

@@ -1,6 +1,7 @@
 #pragma once
 // The one component that owns a mission: start-up state, difficulty and health, the clock or
-// countdown, kills and statistics, completion and failure, pause and leaving.
+// countdown, kills and statistics, completion and failure, pause and leaving (gp_manager.cpp);
+// and the aids it offers the player: armour, the sniper zoom, the crosshair (gp_player_aids.cpp).
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,13 +57,26 @@ public:
     void ToggleSlowMoeffectON();
     void ToggleSlowMoeffectOFF();
     void Reset();
-    void ArmorAdsShow();
     void saveTotalTime();
     void Savelevelinfo();
     void ratesusandlevelcompletesave() { Savelevelinfo(); }
     void saveTotalEnemiesInMission();
     void SaveTotalEnemiesKillInAllMission();
     void SaveTotalEnemiesKillByWeapon();
+
+    // The player aids.
+    void ArmorAdsShow();
+    void StartArmor();
+    void UpdateArmor(float newvalue);
+    void armorend();
+    void Zoom_in1();
+    void Zoom_out();
+    void CrossHairShow();
+    void CrossHairHide();
+    void EnableCrossHair();
+    void DisbleCrossHair();
+    void CrossHairColer_red();
+    void CrossHairColer_white();
 
     // How the mission stands, for summaries of headless runs.
     enum class Outcome { Running, Completed, Failed };
@@ -76,6 +90,11 @@ public:
     static void describe(engine::TypeBuilder<GP_manager>& type);
 
 private:
+    static void describeAids(engine::TypeBuilder<GP_manager>& type);
+    // Moves the current gun to `layer` after `delay` seconds of game time.
+    engine::Sequence SetLayerOnAll(int layer, float delay);
+    void changeGunLayer(int layer, float delay);
+
     // The player has died or the time has run out, and the failure ending is still to come.
     bool failing() const { return !ended() && (PlayerPref::IsGameOver || timedOut_); }
     void applyDifficultyToHealth();

@@ -9,6 +9,7 @@
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/camera.h"
 #include "game/player/input_control.h"
@@ -94,7 +95,10 @@ void CameraControl::onStart() {
     currentDistance = 0.0f;
     offsetAmt = offset;
     zoomDistance = 0.0f;
-    if (playerObj) tempLerpPos = playerObj->transform().position();
+    if (playerObj) {
+        playerBody_ = playerObj->getComponent<engine::Rigidbody>();
+        tempLerpPos = followedPosition();
+    }
 }
 
 // Sights settings the roll and dip read fall back to these while no sights component is present.
@@ -110,6 +114,14 @@ void CameraControl::resolveFields() {
     engine::Component* inventory = weaponObj ? weaponObj->getComponent(weapon_calls::PlayerWeapons) : nullptr;
     offhandThrowActive_ = {inventory, weapon_calls::inventory::offhandThrowActive};
     camModeSwitchedTime_ = {VisibleBodyComponent.get(), player_calls::camModeSwitchedTime};
+}
+
+// The body where it is drawn, between its last two physics steps: in slow motion a step falls due
+// only a few times a second, and a view that followed the simulated pose would jump with it.
+Vec3 CameraControl::followedPosition() const {
+    const engine::Rigidbody* body = playerBody_.get();
+    if (body && !body->isKinematic && body->inPhysicsWorld()) return body->interpolatedPosition();
+    return playerObj->transform().position();
 }
 
 float CameraControl::AdjustLineOfSight(Vec3 target, Vec3 dir) {
@@ -131,7 +143,7 @@ void CameraControl::onLateUpdate() {
 
     const engine::Transform& player = playerObj->transform();
     const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
-    targetPos = player.position();
+    targetPos = followedPosition();
     if (!thirdPersonActive && walker) targetPos = targetPos + player.right() * walker->leanPos;
 
     const engine::Component* recenter = WorldRecenterComponent.get();

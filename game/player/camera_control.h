@@ -117,8 +117,10 @@ private:
     void updateThirdPerson(float now);
     void updateLandingDip(float now);
     float eyeHeight() const;
+    engine::Vec3 followedPosition() const;
     void resolveFields();
 
+    engine::Ref<engine::Rigidbody> playerBody_;
     engine::Ref<VerticalBob> verticalBob_;  // on the rig: the damped camera height and its bob
 
     // Fields of the sights, the recentring and the gun sway, resolved at start.

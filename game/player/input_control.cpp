@@ -108,7 +108,7 @@ void InputControl::describe(engine::TypeBuilder<InputControl>& type) {
         .operation("grenadethrougDelay", &InputControl::grenadethrougDelay)
         .operation("smalldelay", &InputControl::smalldelay)
         .operation("ordalay", &InputControl::ordalay)
-        .order(-50);  // sampled before every reader's frame hook
+        .order(-50);  // sampled before every reader's frame and fixed-step hook
 }
 
 void InputControl::onCreate() {
@@ -119,6 +119,9 @@ void InputControl::onCreate() {
 }
 
 void InputControl::onUpdate() { sample(engine::InputSystem::rigOf(world())); }
+
+// Sprinting, for one, is decided in the walker's fixed step.
+void InputControl::onFixedUpdate() { samplePresses(engine::InputSystem::rigOf(world())); }
 
 float InputControl::AccelerateInput(float input) const {
     return input * 0.125f * std::fabs(input) * 8.0f * world().clock().smoothDeltaTime() * 60.0f;
@@ -148,8 +151,6 @@ void InputControl::sample(const engine::InputRig& rig) {
     const engine::Vec2 move =
         applyDeadzone({rig.getAxis("Joystick Move X"), rig.getAxis("Joystick Move Y")}, deadzone);
     moveInput = {move.x * 5.0f, move.y * 5.0f};
-    sprintHold = reachesSprintRim(moveInput) || rig.getButtonDown("Sprint");
-
     lookInput = applyDeadzone({rig.getAxis("Joystick Look X"), rig.getAxis("Joystick Look Y")}, deadzone);
 
     if (IsCanMove) {
@@ -166,18 +167,31 @@ void InputControl::sample(const engine::InputRig& rig) {
     zoomHold = rig.getAxisRaw("Xbox L Trigger") > 0.1f || rig.getButton("Zoom");
 
     sampleDirectionPad(rig);
+    samplePresses(rig);
+    if (PlayerPref::IsZoom) return;
 
+    mouseWheel = rig.getAxis("Mouse Scroll Wheel");
+    sampleButtons(rig);
+}
+
+// Sampling stops for the fly-through and a restart (the fly-through clears stale presses).
+bool InputControl::sampling() const {
+    const krelplayer* player = FPSPlayerComponent.get();
+    return !IsFlyCamActive && player && !player->restarting;
+}
+
+void InputControl::samplePresses(const engine::InputRig& rig) {
+    if (!sampling()) return;
+    sprintHold = reachesSprintRim(moveInput) || rig.getButtonDown("Sprint");
     firePress = rig.getButtonDown("Fire");
     zoomPress = rig.getButtonDown("Zoom");
-
     if (PlayerPref::IsZoom) {
         // The scope view samples no more buttons; their stale presses are cleared, not repeated.
         // Fire, zoom and the pad were just read and stand.
         clearButtonTablePresses();
         return;
     }
-    mouseWheel = rig.getAxis("Mouse Scroll Wheel");
-    sampleButtons(rig);
+    sampleButtonPresses(rig);
 }
 
 void InputControl::sampleDirectionPad(const engine::InputRig& rig) {
@@ -189,21 +203,27 @@ void InputControl::sampleDirectionPad(const engine::InputRig& rig) {
     padDirection(y < 0.0f, xboxDpadDownHold, xboxDpadDownPress, xbdpDstate);
 }
 
+// The held buttons and the grenade pulse, once a frame; the presses were just read.
 void InputControl::sampleButtons(const engine::InputRig& rig) {
-    reloadPress = rig.getButtonDown("Reload");
-    fireModePress = rig.getButtonDown("Fire Mode");
     jumpHold = rig.getButton("Jump");
-    jumpPress = rig.getButtonDown("Jump");
     crouchHold = rig.getButton("Crouch");
     proneHold = rig.getButton("Prone");
     leanLeftHold = rig.getButton("Lean Left");
     leanRightHold = rig.getButton("Lean Right");
     toggleCameraHold = rig.getButton("Toggle Camera");
-    toggleCameraDown = rig.getButtonDown("Toggle Camera");
     if (rig.getButtonDown("Throw Grenade") && PlayerPref::TotalGrenade > 0) {
         grenadeHold = true;
         invoke("grenadethrougDelay", 0.1f);
     }
+    // The use key, touch button or pad button held, or the pick-up button's pulse.
+    useHold = rig.getButton("Use") || usePulse_;
+}
+
+void InputControl::sampleButtonPresses(const engine::InputRig& rig) {
+    reloadPress = rig.getButtonDown("Reload");
+    fireModePress = rig.getButtonDown("Fire Mode");
+    jumpPress = rig.getButtonDown("Jump");
+    toggleCameraDown = rig.getButtonDown("Toggle Camera");
     meleePress = rig.getButtonDown("Melee Attack");
     flashlightPress = rig.getButtonDown("Toggle Flashlight");
     holsterPress = rig.getButtonDown("Holster Weapon");
@@ -216,8 +236,6 @@ void InputControl::sampleButtons(const engine::InputRig& rig) {
     selectNextPress = rig.getButtonDown("Select Next Weapon");
     selectPrevPress = rig.getButtonDown("Select Previous Weapon");
     selectGrenPress = rig.getButtonDown("Select Next Grenade");
-    // The use key, touch button or pad button held, or the pick-up button's pulse.
-    useHold = rig.getButton("Use") || usePulse_;
     usePress = rig.getButtonDown("Use") || usePulse_;
 }
 

@@ -113,8 +113,12 @@ public:
 
     // One frame of sampling from a rig; the frame hook samples the world's rig.
     void sample(const engine::InputRig& rig);
+    // The press flags again, for a fixed step: read there, the rig's presses are those since the
+    // last step, so step-driven readers see each tap once at any frame rate.
+    void samplePresses(const engine::InputRig& rig);
 
     void onCreate() override;
+    void onFixedUpdate() override;
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<InputControl>& type);
@@ -123,6 +127,8 @@ private:
     float AccelerateInput(float input) const;
     void sampleDirectionPad(const engine::InputRig& rig);
     void sampleButtons(const engine::InputRig& rig);
+    void sampleButtonPresses(const engine::InputRig& rig);
+    bool sampling() const;
     void clearSampledPresses();
     void clearButtonTablePresses();
 

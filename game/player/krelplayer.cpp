@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
-#include "game/missions/manager_aid_calls.h"
+#include "game/missions/main_menu_calls.h"
 #include "game/enemies/enemy_calls.h"
 #include "game/menus/menu_calls.h"
 #include "game/player/pain_fade.h"
@@ -136,14 +136,6 @@ void krelplayer::stopWalker() {
 
 GP_manager* krelplayer::manager() const { return Ob_GPmanaer.get(); }
 
-void krelplayer::resolveManagerAids() {
-    GP_manager* gp = manager();
-    namespace aid = manager_aid_calls;
-    managerAids_ = {{gp, aid::StartArmor},    {gp, aid::Zoom_in1},        {gp, aid::Zoom_out},
-                    {gp, aid::CrossHairShow}, {gp, aid::CrossHairHide},   {gp, aid::EnableCrossHair},
-                    {gp, aid::DisbleCrossHair}};
-}
-
 void krelplayer::onCreate() {
     hitPoints = static_cast<float>(std::clamp(PlayerPref::Health, 0, 500));
     maximumHitPoints = static_cast<float>(std::clamp(PlayerPref::MaxHealth, 0, 500));
@@ -153,7 +145,7 @@ void krelplayer::onCreate() {
         Ob_GPmanaer = managerObject ? managerObject->getComponent<GP_manager>() : nullptr;
     }
     if (GP_manager* gp = manager()) gp->Health(hitPoints);
-    resolveManagerAids();
+    pauseKeeper_ = manager() ? manager() : world().findComponent<GP_manager>(true);
 
     // The template root only carries the rig into the scene; the rig lives on without it.
     if (engine::SceneObject* root = object().parent(); removePrefabRoot && root) {
@@ -192,7 +184,7 @@ void krelplayer::findReferences() {
         CameraControlComponent = cam->getComponent<CameraControl>();
         if (engine::SceneObject* rig = cam->parent()) {
             MouseLookComponent = rig->getComponent<SmoothMouseLook>();
-            MainMenuComponent = rig->getComponent(manager_aid_calls::MainMenu);
+            MainMenuComponent = rig->getComponent(main_menu_calls::MainMenu);
         }
     }
     menuDisplayed = false;
@@ -264,11 +256,11 @@ void krelplayer::setUpHeadsUp() {
     pickupReticleColor.a = 0.5f;
     if (crosshairEnabled) {
         if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color = hitmarkerColor;
-        managerAids_.CrossHairShow.call();
+        if (GP_manager* gp = manager()) gp->CrossHairShow();
     } else {
         if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor.withAlpha(0.0f);
         if (engine::UiImage* marker = hitmarkerGuiTexture.get()) marker->color = reticleColor;
-        managerAids_.CrossHairHide.call();
+        if (GP_manager* gp = manager()) gp->CrossHairHide();
     }
 
     HealthText2.clear();

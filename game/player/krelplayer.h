@@ -234,7 +234,6 @@ public:
 private:
     float now() const;
     GP_manager* manager() const;
-    void resolveManagerAids();
     void collectHealthTexts(const engine::SceneObject& from);
     void findReferences();
     void setUpAudioSources();
@@ -271,12 +270,6 @@ private:
     engine::SceneObject* camera() const { return mainCamTransform.get(); }
     bool thirdPerson() const;
 
-    // The manager's aids, resolved once the manager is known.
-    struct ManagerAids {
-        engine::OperationHandle StartArmor, Zoom_in1, Zoom_out, CrossHairShow, CrossHairHide, EnableCrossHair,
-            DisbleCrossHair;
-    };
-    ManagerAids managerAids_;
     // The aiming, weapon-motion and inventory fields read every frame, resolved at creation; the
     // current weapon's whenever it changes.
     struct FrameFields {
@@ -290,6 +283,8 @@ private:
     WeaponFields weaponFields_;
     void resolveFrameFields();
     void followWeapon();
+    engine::Ref<GP_manager> pauseKeeper_;
+    bool scopeShown_ = false;  // the manager's sniper scope view is up for our zoom  // the scene's gameplay manager, which owns pause
     engine::Color healthTextColor_ = engine::Color::white;  // the health text's own colour
     bool dead_ = false;  // Die has run; it runs once
 };

@@ -5,7 +5,7 @@
 #include "engine/core/call_name.h"
 #include "game/enemies/enemy_calls.h"
 #include "game/menus/menu_calls.h"
-#include "game/missions/manager_aid_calls.h"
+#include "game/missions/main_menu_calls.h"
 #include "game/player/player_calls.h"
 #include "game/weapons/weapon_calls.h"
 
@@ -14,18 +14,16 @@ namespace {
 
 // Every name the player subsystem calls out by, so the content check can list those nothing provides.
 void declarePlayerCalls() {
-    namespace aid = manager_aid_calls;
     namespace w = weapon_calls;
     namespace e = enemy_calls;
     namespace p = player_calls;
     static constexpr std::array calls{
-        aid::StartArmor,      aid::Zoom_in1,          aid::Zoom_out,         aid::CrossHairShow,
-        aid::CrossHairHide,   aid::EnableCrossHair,   aid::DisbleCrossHair,  menu_calls::FadeAndLoadLevel,
-        w::pivot::PlayAnim,   w::pivot::PlayJumpAnim, w::pivot::PlayLandAnim, w::HealthPickUpItem,
-        w::AmmoPickUpItem,    e::CommandNPC,          e::MoveFolowingNpcs,   p::FootstepSfx,
+        menu_calls::FadeAndLoadLevel, w::pivot::PlayAnim,     w::pivot::PlayJumpAnim, w::pivot::PlayLandAnim,
+        w::HealthPickUpItem,          w::AmmoPickUpItem,      e::CommandNPC,          e::MoveFolowingNpcs,
+        p::FootstepSfx,
     };
     static constexpr std::array fields{
-        aid::useMainMenu,
+        main_menu_calls::useMainMenu,
         w::weapon::canZoom, w::weapon::canJumpZoom, w::weapon::meleeActive, w::weapon::meleeSwingDelay,
         w::weapon::unarmed, w::weapon::shooting, w::weapon::zoomIsBlock, w::weapon::hitCancelsBlock,
         w::weapon::blockDefenseAmt, w::weapon::onlyBlockMelee, w::weapon::blockCoverage, w::weapon::shootStartTime,

@@ -47,7 +47,7 @@ void krelplayer::ApplyDamagePacked(const DamagePacket& packet) {
 void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isMeleeAttack) {
     if (PlayerPref::IsPickArmor) {
         if (!PlayerPref::IsStartArmor) {
-            managerAids_.StartArmor.call();
+            if (GP_manager* gp = manager()) gp->StartArmor();
             PlayerPref::IsStartArmor = true;
         }
         return;

@@ -13,7 +13,7 @@
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/enemies/enemy_calls.h"
-#include "game/missions/manager_aid_calls.h"
+#include "game/missions/main_menu_calls.h"
 #include "game/player/player_calls.h"
 #include "game/weapons/weapon_calls.h"
 #include "game/player/krelplayer.h"
@@ -44,7 +44,7 @@ void krelplayer::updateMenuAndPause() {
     if (!input) return;
     engine::Clock& clock = world().clock();
     engine::Component* menu = MainMenuComponent.get();
-    if (input->menuPress && menu && flagOf(menu, manager_aid_calls::useMainMenu)) {
+    if (input->menuPress && menu && flagOf(menu, main_menu_calls::useMainMenu)) {
         menuDisplayed = !menuDisplayed;
         menu->setEnabled(menuDisplayed);
         if (!menuDisplayed) paused = false;
@@ -55,7 +55,9 @@ void krelplayer::updateMenuAndPause() {
             clock.setTimeScale(paused ? 0.0f : menuTime);
         }
     }
-    if (input->pausePress && !menuDisplayed) {
+    // A gameplay manager owns pause with its screen and resume; the player's own toggle would
+    // undo it, or stop the clock with no screen to resume from.
+    if (input->pausePress && !menuDisplayed && !pauseKeeper_) {
         if (clock.timeScale() > 0.0f) {
             paused = true;
             pauseTime = clock.timeScale();
@@ -82,7 +84,8 @@ void krelplayer::updateSightZoom() {
                          !(walker() && (walker()->proneMove || walker()->hideWeapon));
     const float time = now();
     const float delay = zoomDelay * world().clock().timeScale();
-    const bool sniper = manager() && PlayerPref::CurrentWeaponName == "Sniper";
+    GP_manager* gp = manager();
+    const bool sniper = gp && PlayerPref::CurrentWeaponName == "Sniper";
 
     if (allowed && !zoomStartState) {
         zoomStart = time;
@@ -90,14 +93,11 @@ void krelplayer::updateSightZoom() {
         zoomEndState = false;
         if (zoomEnd - time < delay) {
             zoomed = !zoomed;
-            if (sniper) {
-                if (zoomed) {
-                    managerAids_.Zoom_in1.call();
-                    managerAids_.CrossHairHide.call();
-                } else {
-                    managerAids_.Zoom_out.call();
-                }
-                if (engine::SceneObject* cross = manager()->GPMain.crossHair1.get()) cross->setActive(false);
+            if (sniper && zoomed) {
+                gp->Zoom_in1();
+                gp->CrossHairHide();
+                if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+                scopeShown_ = true;
             }
         }
     } else if (!allowed && !zoomEndState) {
@@ -112,11 +112,20 @@ void krelplayer::updateSightZoom() {
         zoomEndState = true;
         zoomed = false;
     }
+    // However the sights came down (toggled off, released, prone, a sprint), the scope view goes
+    // with them: left up, it would hide the controls and keep most buttons unread.
+    if (scopeShown_ && !zoomed) {
+        if (gp) {
+            gp->Zoom_out();
+            if (engine::SceneObject* cross = gp->GPMain.crossHair1.get()) cross->setActive(false);
+        }
+        scopeShown_ = false;
+    }
     if (zoomed) {
-        managerAids_.DisbleCrossHair.call();
+        if (gp) gp->DisbleCrossHair();
         zoomBtnState = false;
     } else {
-        managerAids_.EnableCrossHair.call();
+        if (gp) gp->EnableCrossHair();
         if (!zoomBtnState) {
             zoomStopTime = time;
             zoomBtnState = true;
@@ -176,8 +185,9 @@ void krelplayer::updateCrosshairVisibility() {
         crosshairVisibleState = false;
     }
 
+    GP_manager* gp = manager();
     if (!crosshairEnabled) {
-        managerAids_.CrossHairHide.call();
+        if (gp) gp->CrossHairHide();
         reticleColor.a = 0.0f;
         return;
     }
@@ -194,7 +204,7 @@ void krelplayer::updateCrosshairVisibility() {
     }
     reticleColor.a = alpha;
     if (engine::UiImage* cross = CrosshairGuiTexture.get()) cross->color = reticleColor;
-    managerAids_.CrossHairShow.call();
+    if (gp) gp->CrossHairShow();
 }
 
 void krelplayer::UpdateReticle(bool reticleType) {

@@ -128,6 +128,34 @@ check "going home" 0 "$zedline" --content "$content" --store "$dir/home.db" run 
 expect_text "going home is how it ended" "$dir/out" '"outcome":"home"'
 expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
 
+# Every call the player makes into the manager lands.
+check "the player's calls land" 0 "$zedline" --content "$content" --store "$dir/calls.db" run --mission 1 --seconds 3
+grep -qE 'no receiver|is not an operation of' "$dir/out" "$dir/err" && fail "a call found no receiver: $(cat "$dir/err")" || pass
+
+# mission_time_near NAME WANT: the summary's mission time is within a third of a second of WANT.
+mission_time_near() {
+  local got
+  got=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["time"])' "$dir/out")
+  python3 -c 'import sys; sys.exit(abs(float(sys.argv[1]) - float(sys.argv[2])) > 0.34)' "$got" "$2" \
+    && pass || fail "$1: mission time $got, wanted about $2"
+}
+# The back key pauses and resumes through the manager alone; the player's own toggle stays out.
+check "pause and resume" 0 "$zedline" --content "$content" --store "$dir/pause.db" run --mission 1 --seconds 8 \
+  --input "$here/pause_and_resume.txt" --json
+mission_time_near "pause and resume" 5
+check "early pause" 0 "$zedline" --content "$content" --store "$dir/early.db" run --mission 1 --seconds 4 \
+  --input "$here/early_pause.txt" --json
+mission_time_near "early pause" 2
+check "death after the last kill" 0 "$zedline" --content "$content" --store "$dir/late.db" run --mission 1 --seconds 20 \
+  --input "$here/death_after_last_kill.txt" --json
+expect_text "death after the last kill fails" "$dir/out" '"outcome":"failed"'
+expect_text "death after the last kill pays the failure" "$dir/out" '"TotalDoller":32'
+expect_text "death after the last kill unlocks nothing" "$dir/out" '"Total_unlock_levels":1'
+check "escape after death" 0 "$zedline" --content "$content" --store "$dir/escape.db" run --mission 1 --seconds 14 \
+  --input "$here/escape_after_death.txt" --json
+expect_text "escape after death still fails the mission" "$dir/out" '"outcome":"failed"'
+expect_text "escape after death pays the failure" "$dir/out" '"TotalDoller":12'
+
 # A store with no file behind it: the summary lists no key as saved.
 touch "$dir/not-a-folder"
 check "unsaved keys" 0 "$zedline" --content "$content" --store "$dir/not-a-folder/settings.db" run --mission 1 \

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_image.h"
 #include "mission_scene_fixture.h"
 
 namespace missiontest {
@@ -57,6 +58,29 @@ TEST_F(MissionScene, TheDarkMissionHasANightSkyAndTheDayMissionADaySky) {
 
     load("Easy", 2);
     EXPECT_GT(brightness(engine::Camera::main(runtime.world())->backgroundColor), 0.2f);
+}
+
+
+// The player's calls into the manager's aids all land: none is reported as missing, the crosshair
+// shows in play, and worn armour takes a blow no one survives, then wears off after 15 s.
+TEST_F(MissionScene, ThePlayerAidsAnswerThePlayer) {
+    load("Easy");
+    run(3.0);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("GP_manager."), std::string::npos) << line;
+    const engine::SceneObject& crossHair = find("/Canvas_Main/crossHair1");
+    EXPECT_TRUE(crossHair.activeInHierarchy());
+    EXPECT_TRUE(crossHair.getComponent<engine::UiImage>()->enabled());
+
+    game::PlayerPref::IsPickArmor = true;  // as the armour button puts it on
+    die();
+    EXPECT_TRUE(game::PlayerPref::IsStartArmor);
+    EXPECT_EQ(game::PlayerPref::Health, 500);
+    run(14.5);
+    EXPECT_TRUE(game::PlayerPref::IsPickArmor);
+    run(1.0);
+    EXPECT_FALSE(game::PlayerPref::IsPickArmor);
+    die();
+    EXPECT_EQ(game::PlayerPref::Health, 0);
 }
 
 }  // namespace

@@ -294,6 +294,31 @@ TEST_P(BobAtFrameRate, SwingsAsDeepAtAnyFrameRate) {
 
 INSTANTIATE_TEST_SUITE_P(Camera, BobAtFrameRate, ::testing::Values(30, 60, 144));
 
+// In slow motion a physics step falls due only ten times a second; the view follows the body where
+// it is drawn, between its steps, so it glides on every frame instead of lurching with each step.
+TEST_F(CameraTest, InSlowMotionTheViewGlidesOnEveryFrame) {
+    spawnPlayer();
+    run(1.0);
+    controls->moveY = 1.0f;
+    run(1.0);
+    world.clock().setTimeScale(0.2f);
+    run(0.5);
+    const engine::SceneObject& view = *world.find("Main Camera");
+    const float perFrame = walker->walkSpeed * 0.2f * static_cast<float>(kFrame);
+    float lastTarget = camera->targetPos.z;
+    float lastView = view.transform().position().z;
+    float lastViewStep = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        world.step(kFrame);
+        EXPECT_GT(camera->targetPos.z - lastTarget, perFrame * 0.5f) << "frame " << i;
+        const float viewStep = view.transform().position().z - lastView;
+        EXPECT_GT(viewStep, lastViewStep * 0.9975f) << "the view lurched at frame " << i;
+        lastTarget = camera->targetPos.z;
+        lastView = view.transform().position().z;
+        lastViewStep = viewStep;
+    }
+}
+
 TEST_F(CameraTest, PainFlashStartsAtFullStrengthAndFadesOutOverItsLength) {
     engine::SceneObject& flash = world.createObject("PainFlash");
     auto& image = flash.addComponent<engine::UiImage>();

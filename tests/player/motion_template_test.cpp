@@ -5,7 +5,8 @@
 #include "engine/core/component_type.h"
 #include "engine/core/type_registry.h"
 #include "game/enemies/enemy_calls.h"
-#include "game/missions/manager_aid_calls.h"
+#include "game/menus/menu_calls.h"
+#include "game/missions/main_menu_calls.h"
 #include "game/player/player_calls.h"
 #include "game/weapons/weapon_calls.h"
 #include "engine/content/content_library.h"
@@ -63,12 +64,12 @@ TEST_F(PlayerTemplateTest, TheRigTemplateLoadsWholeAndItsPlayerWalks) {
 TEST_F(PlayerTemplateTest, ThePlayerDeclaresTheNamesItCallsOutBy) {
     const auto calls = engine::declaredCalls();
     const auto fields = engine::declaredFields();
-    for (const engine::CallName& name : {game::manager_aid_calls::StartArmor, game::manager_aid_calls::EnableCrossHair,
-                                         game::weapon_calls::pivot::PlayLandAnim, game::enemy_calls::CommandNPC,
+    for (const engine::CallName& name : {game::menu_calls::FadeAndLoadLevel, game::weapon_calls::pivot::PlayLandAnim,
+                                         game::enemy_calls::CommandNPC,
                                          game::player_calls::FootstepSfx})
         EXPECT_NE(std::find(calls.begin(), calls.end(), name), calls.end()) << name.receiver << "." << name.operation;
     for (const engine::FieldName& name : {game::weapon_calls::weapon::canZoom, game::weapon_calls::sights::zoomMode,
-                                          game::player_calls::healthGui})
+                                          game::player_calls::healthGui, game::main_menu_calls::useMainMenu})
         EXPECT_NE(std::find(fields.begin(), fields.end(), name), fields.end()) << name.receiver << "." << name.field;
     // The player's own operations answer to the names others call them by.
     const engine::ComponentType* type = engine::types().find(game::player_calls::Die.receiver);

@@ -263,6 +263,45 @@ INSTANTIATE_TEST_SUITE_P(Modes, SprintModeTest,
                                                       false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tap of the sprint key lasts one frame and sprinting is decided in the physics step, which most
+// frames skip at a high frame rate and some frames run twice at a low one.
+class SprintTapAtFrameRate : public WalkerTest, public ::testing::WithParamInterface<int> {
+protected:
+    void key(engine::Key k, bool down) { frame.events.push_back(engine::input::KeyEvent{k, down}); }
+    void frames(double seconds) {
+        const double step = 1.0 / GetParam();
+        for (int i = 0, n = static_cast<int>(seconds / step + 0.5); i < n; ++i) {
+            world.step(step);
+            frame.clear();
+        }
+    }
+    void oneFrame() { frames(1.0 / GetParam()); }
+};
+
+TEST_P(SprintTapAtFrameRate, EveryTapStartsASprint) {
+    spawnPlayer();
+    controls->setEnabled(true);
+    controls->IsFlyCamActive = false;
+    frames(1.0);
+    ASSERT_TRUE(walker->grounded);
+    for (int tap = 0; tap < 6; ++tap) {
+        key(engine::Key::W, true);
+        frames(0.3 + 0.013 * tap);  // the taps fall at different points between physics steps
+        key(engine::Key::LeftShift, true);
+        oneFrame();
+        EXPECT_TRUE(controls->sprintHold) << "frame readers see the tap in its own frame";
+        key(engine::Key::LeftShift, false);
+        oneFrame();
+        frames(0.1);
+        EXPECT_TRUE(walker->sprintActive) << "tap " << tap << " at " << GetParam() << " Hz";
+        key(engine::Key::W, false);  // standing still ends the sprint
+        frames(0.2);
+        ASSERT_FALSE(walker->sprintActive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Walker, SprintTapAtFrameRate, ::testing::Values(30, 60, 144, 240));
+
 TEST_F(WalkerTest, SprintingIsFasterAndBackwardInputCancelsIt) {
     spawnPlayer();
     walker->sprintMode = game::sprintType::toggle;

@@ -124,6 +124,23 @@ void press(RigFeeder& feeder, std::initializer_list<std::string> buttons) {
     feeder.held = std::set<std::string>(buttons);
 }
 
+// With a gameplay manager the pause press is the manager's: the player's toggle stays out of it.
+TEST_F(VitalsFixture, APauseIsLeftToTheGameplayManager) {
+    game::krelplayer& player = spawn();
+    run(2.5);
+    press(feeder, {"Pause"});
+    run(kFrame);
+    EXPECT_FALSE(player.paused);
+    EXPECT_TRUE(manager->isPaused);
+    EXPECT_EQ(world.clock().timeScale(), 0.0f);
+    press(feeder, {});
+    run(kFrame);
+    press(feeder, {"Pause"});  // held on the pause screen: nothing restarts the clock under it
+    run(kFrame);
+    EXPECT_TRUE(manager->isPaused);
+    EXPECT_EQ(world.clock().timeScale(), 0.0f);
+}
+
 TEST_F(VitalsFixture, MenuStopsTimeAndRestoresIt) {
     game::krelplayer& player = spawn(false);
     press(feeder, {"Main Menu"});
@@ -340,16 +357,46 @@ INSTANTIATE_TEST_SUITE_P(Vitals, NpcInReach,
                                            NpcCase{"FriendIsCommanded", 1, false, 0.0f, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(VitalsFixture, SniperZoomHandsTheCrosshairToTheScope) {
+// The crosshair is drawn while its object is shown and its image enabled.
+bool drawn(const engine::SceneObject& crossHair) {
+    return crossHair.activeSelf() && crossHair.getComponent<engine::UiImage>()->enabled();
+}
+
+TEST_F(VitalsFixture, SniperZoomHandsTheCrosshairToTheScopeAndBack) {
     spawn();
     engine::SceneObject& crossHair = world.createObject("crossHair1");
+    crossHair.addComponent<engine::UiImage>();
     manager->GPMain.crossHair1 = &crossHair;
+    run(0.1);
+    EXPECT_TRUE(drawn(crossHair));
     PlayerPref::CurrentWeaponName = "Sniper";
     sights->zoomMode = 1;
     press(feeder, {"Zoom"});
     run(0.1);
     EXPECT_TRUE(vitals->zoomed);
-    EXPECT_FALSE(crossHair.activeSelf());
+    EXPECT_TRUE(PlayerPref::IsZoom);
+    EXPECT_FALSE(drawn(crossHair));
+    press(feeder, {});
+    run(0.1);
+    press(feeder, {"Zoom"});
+    run(0.1);
+    EXPECT_FALSE(vitals->zoomed);
+    EXPECT_FALSE(PlayerPref::IsZoom);
+    EXPECT_TRUE(drawn(crossHair));
+}
+
+// Held sights come down on release; the scope view must come down with them.
+TEST_F(VitalsFixture, TheScopeViewEndsWithTheZoomHoweverTheSightsComeDown) {
+    spawn();
+    PlayerPref::CurrentWeaponName = "Sniper";
+    sights->zoomMode = 0;  // hold
+    press(feeder, {"Zoom"});
+    run(0.1);
+    ASSERT_TRUE(PlayerPref::IsZoom);
+    press(feeder, {});
+    run(0.1);
+    EXPECT_FALSE(vitals->zoomed);
+    EXPECT_FALSE(PlayerPref::IsZoom);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The aids the gameplay manager offers the player in a mission: armour, the sniper zoom and the
+// heads-up crosshair. A reference the scene leaves unset skips only the step that needs it.
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/math/color.h"
+#include "engine/math/mathf.h"
+#include "engine/render/camera.h"
+#include "engine/store/settings.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/slider.h"
+#include "game/missions/gp_hud.h"
+#include "game/missions/gp_manager.h"
+#include "game/missions/mission_calls.h"
+#include "game/state/player_pref.h"
+#include "game/state/saved_keys.h"
+
+namespace game {
+namespace {
+
+using hud::imageOf;
+using hud::show;
+
+// The weapon camera draws the weapon layer and leaves the scope layer out, so the gun vanishes
+// behind the scope image.
+constexpr int kWeaponLayer = 8;
+constexpr int kScopeLayer = 22;
+constexpr float kScopeDelay = 0.25f;
+constexpr float kScopeSliderValue = 25.0f;
+constexpr float kWeaponCameraFieldOfView = 90.0f;
+constexpr std::string_view kLayerChange = "SetLayerOnAll";
+
+void setImageEnabled(const ObjectRef& object, bool enabled) {
+    if (engine::UiImage* image = imageOf(object)) image->setEnabled(enabled);
+}
+
+void setImageColor(const ObjectRef& object, engine::Color color) {
+    if (engine::UiImage* image = imageOf(object)) image->color = color;
+}
+
+// Inactive objects below it too.
+void setLayerOnTree(engine::SceneObject& object, int layer) {
+    object.setLayer(layer);
+    for (engine::SceneObject* child : object.children()) setLayerOnTree(*child, layer);
+}
+
+}  // namespace
+
+void GP_manager::describeAids(engine::TypeBuilder<GP_manager>& type) {
+    type.operation("ArmorAdsShow", &GP_manager::ArmorAdsShow)
+        .operation("StartArmor", &GP_manager::StartArmor)
+        .operation(mission_calls::UpdateArmor, &GP_manager::UpdateArmor)
+        .operation(mission_calls::armorend, &GP_manager::armorend)
+        .operation("Zoom_in1", &GP_manager::Zoom_in1)
+        .operation("Zoom_out", &GP_manager::Zoom_out)
+        .operation("CrossHairShow", &GP_manager::CrossHairShow)
+        .operation("CrossHairHide", &GP_manager::CrossHairHide)
+        .operation("EnableCrossHair", &GP_manager::EnableCrossHair)
+        .operation("DisbleCrossHair", &GP_manager::DisbleCrossHair)
+        .operation("CrossHairColer_red", &GP_manager::CrossHairColer_red)
+        .operation("CrossHairColer_white", &GP_manager::CrossHairColer_white);
+}
+
+// Armour worn in the last mission is gone in this one; the offer shows while none is owned.
+void GP_manager::ArmorAdsShow() {
+    PlayerPref::IsPickArmor = false;
+    PlayerPref::IsStartArmor = false;
+    show(GPMain.ArmorAds, PlayerPref::TotalArmor < 1);
+}
+
+// The first hit on worn armour starts its 15 s countdown of game time, whatever the upgrade held.
+void GP_manager::StartArmor() {
+    engine::settings().setInt(keys::UpgradeArmor, 3);
+    const int level = engine::settings().getInt(keys::UpgradeArmor);
+    armortime = 1.0f;
+    engine::ValueTween countdown;
+    countdown.from = armortime;
+    countdown.to = armortime * 0.0f;
+    countdown.duration = static_cast<float>(level) * 5.0f;
+    // The bar drains as the time runs out, evenly.
+    countdown.ease = engine::Ease::Linear;
+    countdown.onUpdate = std::string(mission_calls::UpdateArmor.operation);
+    countdown.onComplete = std::string(mission_calls::armorend.operation);
+    countdown.receiver = this;
+    engine::tweenValue(object(), std::move(countdown));
+}
+
+void GP_manager::UpdateArmor(float newvalue) {
+    if (engine::UiImage* bar = GPMain.ImgArmor.get()) bar->fillAmount = engine::clamp01(newvalue);
+}
+
+void GP_manager::armorend() {
+    PlayerPref::IsPickArmor = false;
+    PlayerPref::IsStartArmor = false;
+    show(GPMain.GlowArmor, false);
+    ArmorAdsShow();
+}
+
+void GP_manager::Zoom_in1() {
+    for (const ObjectRef& control : {GPZoom.MainMenu, GPZoom.Jump, GPZoom.garnade, GPZoom.Gun, GPZoom.MoveInput})
+        show(control, false);
+    changeGunLayer(kScopeLayer, kScopeDelay);
+    if (engine::Slider* slider = GPZoom.ZoomSlider.get()) {
+        slider->setValue(kScopeSliderValue);
+        PlayerPref::Fov = static_cast<int>(slider->value);
+    }
+    setImageEnabled(GPMain.crossHair1, false);
+    setImageEnabled(GPMain.crossCentre, false);
+    CrossHairHide();
+    PlayerPref::IsZoom = true;
+}
+
+void GP_manager::Zoom_out() {
+    PlayerPref::IsZoom = false;
+    show(GPZoom.Zoomimage, false);
+    for (const ObjectRef& control : {GPZoom.MainMenu, GPZoom.Jump, GPZoom.garnade, GPZoom.Gun, GPZoom.MoveInput})
+        show(control, true);
+    changeGunLayer(kWeaponLayer, 0.0f);
+    if (engine::Camera* weaponCamera = GPZoom.WeaponCamera.get()) weaponCamera->fieldOfView = kWeaponCameraFieldOfView;
+    setImageEnabled(GPMain.crossHair1, true);
+    setImageEnabled(GPMain.crossCentre, true);
+    CrossHairHide();
+}
+
+// A zoom-in still waiting to hide the gun is dropped by the zoom-out that follows it, or the gun
+// would vanish and the scope image stay up with the view unzoomed.
+void GP_manager::changeGunLayer(int layer, float delay) {
+    stopSequence(kLayerChange);
+    startSequence(SetLayerOnAll(layer, delay), kLayerChange);
+}
+
+engine::Sequence GP_manager::SetLayerOnAll(int layer, float delay) {
+    if (delay > 0.0f) co_await engine::wait::GameSeconds{delay};
+    CrossHairHide();
+    if (engine::SceneObject* gun = PlayerPref::CurrentGun.get()) setLayerOnTree(*gun, layer);
+    if (layer == kScopeLayer) show(GPZoom.Zoomimage, true);
+}
+
+void GP_manager::CrossHairShow() { show(GPMain.crossHair1, true); }
+void GP_manager::CrossHairHide() { show(GPMain.crossHair1, false); }
+void GP_manager::EnableCrossHair() { setImageEnabled(GPMain.crossHair1, true); }
+void GP_manager::DisbleCrossHair() { setImageEnabled(GPMain.crossHair1, false); }
+void GP_manager::CrossHairColer_red() { setImageColor(GPMain.crossHair1, engine::Color{1, 0, 0, 1}); }
+void GP_manager::CrossHairColer_white() { setImageColor(GPMain.crossHair1, engine::Color{1, 1, 1, 1}); }
+
+}  // namespace game
