@@ -6,6 +6,11 @@
 namespace engine {
 namespace {
 
+// A physics step outside this range either stalls the frame in thousands of steps or makes the
+// simulation meaningless.
+constexpr double kMinFixedStep = 0.001;
+constexpr double kMaxFixedStep = 0.1;
+
 void logErrors(const ContentErrors& errors) {
     for (const auto& e : errors) logError(e.text());
 }
@@ -23,10 +28,11 @@ bool readSettings(const ContentValue& settings, const std::string& file, SceneBu
         return false;
     }
     for (const auto& [key, value] : settings.object()) {
-        if (key == "fixedStep" && value.isNumber() && value.number() > 0.0) {
+        if (key == "fixedStep" && value.isNumber() && value.number() >= kMinFixedStep &&
+            value.number() <= kMaxFixedStep) {
             out.fixedStep = static_cast<float>(value.number());
         } else if (key == "fixedStep") {
-            out.errors.push_back({file, "/settings/fixedStep", "expected a positive number of seconds"});
+            out.errors.push_back({file, "/settings/fixedStep", "expected a number of seconds from 0.001 to 0.1"});
         } else {
             out.errors.push_back({file, "/settings/" + key, "unknown scene setting \"" + key + "\""});
         }

@@ -79,7 +79,7 @@ const ErrorCase errorCases[] = {
     {"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})",
      "scenes/Case.json: /objects/0/layer: expected a layer number from 0 to 31"},
     {"BadFixedStep", R"({"settings": {"fixedStep": 0}, "objects": []})",
-     "scenes/Case.json: /settings/fixedStep: expected a positive number of seconds"},
+     "scenes/Case.json: /settings/fixedStep: expected a number of seconds from 0.001 to 0.1"},
 };
 INSTANTIATE_TEST_SUITE_P(Each, ContentErrorText, testing::ValuesIn(errorCases),
                          [](const auto& info) { return std::string(info.param.name); });

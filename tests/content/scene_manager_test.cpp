@@ -61,6 +61,23 @@ TEST_F(Scenes, LoadNowReplacesTheSceneAndAppliesItsSettings) {
 }
 
 // Components may look each other up in their creation hooks, as in any scene.
+// A step too small would stall every frame in steps; one too large (or infinite) breaks the simulation.
+TEST_F(Scenes, AFixedStepOutOfRangeIsRefusedAndTheSceneStays) {
+    int n = 0;
+    for (const char* step : {"0", "0.0000001", "0.5", "1e300", "-0.02"}) {
+        const std::string file = "scenes/Step" + std::to_string(n++) + ".json";
+        dir.write(file, std::string(R"({"name": "Step", "settings": {"fixedStep": )") + step + R"(}, "objects": []})");
+        const engine::ContentErrors errors = engine::SceneManager::validate(library, file);
+        ASSERT_EQ(errors.size(), 1u) << step;
+        EXPECT_EQ(errors[0].path, "/settings/fixedStep") << step;
+    }
+    ASSERT_TRUE(scenes.loadNow(0).empty());
+    dir.write("scenes/Beta.json", R"({"name": "Beta", "settings": {"fixedStep": 1e300}, "objects": []})");
+    EXPECT_EQ(scenes.loadNow(1).size(), 1u);
+    EXPECT_EQ(scenes.activeSceneName(), "Alpha");
+    EXPECT_FLOAT_EQ(world.clock().fixedDeltaTime(), 0.02f);
+}
+
 TEST_F(Scenes, EveryObjectOfTheSceneExistsWhenCreationHooksRun) {
     dir.write("scenes/Finders.json", R"({"objects": [
         {"name": "First", "components": [{"type": "Probe", "label": "first", "lookFor": "Second"}]},
