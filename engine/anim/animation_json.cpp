@@ -220,10 +220,10 @@ bool readCurve(Reader& in, const ContentValue& v, const std::string& path, ClipB
 bool readEventArgument(Reader& in, const ContentValue& v, const std::string& path, Value& out) {
     if (v.isNull()) return out = std::monostate{}, true;
     if (v.isBool()) return out = v.boolean(), true;
-    if (v.isInteger()) return out = static_cast<int>(v.number()), true;
-    if (v.isNumber()) return out = static_cast<float>(v.number()), true;
+    if (v.isInt32()) return out = static_cast<int>(v.number()), true;
+    if (v.isNumber() && !v.isInteger()) return out = static_cast<float>(v.number()), true;
     if (v.isString()) return out = v.string(), true;
-    in.expected(path, "a number, string, true or false", v);
+    in.expected(path, "a number within a whole number's range, a string, true or false", v);
     return false;
 }
 

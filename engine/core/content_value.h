@@ -17,6 +17,11 @@ struct ContentValue {
     bool isBool() const { return std::holds_alternative<bool>(data); }
     bool isInteger() const { return std::holds_alternative<std::int64_t>(data); }
     bool isNumber() const { return isInteger() || std::holds_alternative<double>(data); }
+    // An integer that an int holds.
+    bool isInt32() const {
+        const auto* i = std::get_if<std::int64_t>(&data);
+        return i && *i >= INT32_MIN && *i <= INT32_MAX;
+    }
     bool isString() const { return std::holds_alternative<std::string>(data); }
     bool isArray() const { return std::holds_alternative<Array>(data); }
     bool isObject() const { return std::holds_alternative<Object>(data); }

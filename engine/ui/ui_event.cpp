@@ -96,6 +96,8 @@ bool FieldCodec<UiBinding>::decode(const ContentValue& v, UiBinding& out, FieldC
         if (a->isBool()) {
             b.argument = a->boolean();
         } else if (a->isInteger()) {
+            if (!a->isInt32())
+                return failAt(ctx, "/argument", "expected a whole number from -2147483648 to 2147483647");
             b.argument = static_cast<int>(a->number());
         } else if (a->isNumber()) {
             b.argument = static_cast<float>(a->number());

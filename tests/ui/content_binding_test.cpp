@@ -97,6 +97,8 @@ const BadBinding badBindings[] = {
      R"(menu.json: /children/1/components/0/onClick/0: a binding needs "target" (an object path) and "operation" (a name))"},
     {"BadArgument", R"({"target": "GP_Manager", "operation": "Take", "argument": [1, 2]})",
      R"(menu.json: /children/1/components/0/onClick/0/argument: expected a bool, number, string or {"object": path}, found an array)"},
+    {"ArgumentPastAnInt", R"({"target": "GP_Manager", "operation": "Take", "argument": 3000000000})",
+     R"(menu.json: /children/1/components/0/onClick/0/argument: expected a whole number from -2147483648 to 2147483647)"},
 };
 INSTANTIATE_TEST_SUITE_P(Content, BindingErrors, testing::ValuesIn(badBindings),
                          [](const auto& info) { return std::string(info.param.name); });
