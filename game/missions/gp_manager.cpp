@@ -192,9 +192,10 @@ void GP_manager::Health(float health) {
 
 void GP_manager::onUpdate() {
     const engine::InputRig& rig = engine::InputSystem::rigOf(world());
-    // The back key answers an open pause screen as its resume button does. The press that opened
-    // the screen is still held then, so a new press is needed: its down edge, not its release.
-    if (isPaused && rig.getKeyDown(engine::Key::Escape)) return Resume();
+    // The back key and the pad's pause button answer an open pause screen as its resume button
+    // does. The press that opened the screen is still held then, so a new press is needed: its
+    // down edge, not its release.
+    if (isPaused && (rig.getKeyDown(engine::Key::Escape) || rig.getButtonDown("Pause"))) return Resume();
 
     if (!PlayerPref::IsGamePause && !PlayerPref::IsGameOver && pauseRequested) ShowPauseScreen();
     if (PlayerPref::IsGameOver || PlayerPref::IsGamePause) return;

@@ -420,6 +420,16 @@ INSTANTIATE_TEST_SUITE_P(Missions, ResumeBy,
                                                           f.step();
                                                           f.pressKey(engine::Key::Escape, false);
                                                           f.step();
+                                                      }},
+                                           ResumePath{"PadStart",
+                                                      [](MissionFixture& f) {
+                                                          using engine::input::PadButtonEvent;
+                                                          f.inputFrame.events.push_back(
+                                                              PadButtonEvent{0, engine::PadButton::Start, true});
+                                                          f.step();
+                                                          f.inputFrame.events.push_back(
+                                                              PadButtonEvent{0, engine::PadButton::Start, false});
+                                                          f.step();
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
