@@ -135,10 +135,12 @@ TEST_F(VitalsFixture, APauseIsLeftToTheGameplayManager) {
     EXPECT_EQ(world.clock().timeScale(), 0.0f);
     press(feeder, {});
     run(kFrame);
-    press(feeder, {"Pause"});  // held on the pause screen: nothing restarts the clock under it
+    // A second press on the pause screen is the manager's resume, never the player's own toggle.
+    press(feeder, {"Pause"});
     run(kFrame);
-    EXPECT_TRUE(manager->isPaused);
-    EXPECT_EQ(world.clock().timeScale(), 0.0f);
+    EXPECT_FALSE(player.paused);
+    EXPECT_FALSE(manager->isPaused);
+    EXPECT_EQ(world.clock().timeScale(), 1.0f);
 }
 
 TEST_F(VitalsFixture, MenuStopsTimeAndRestoresIt) {
