@@ -17,6 +17,11 @@
 namespace game {
 namespace {
 
+// Delayed calls the mapping schedules on itself; its type table takes the same names.
+constexpr engine::CallName grenadethrougDelayCall{"InputControl", "grenadethrougDelay"};
+constexpr engine::CallName smalldelayCall{"InputControl", "smalldelay"};
+constexpr engine::CallName ordalayCall{"InputControl", "ordalay"};
+
 // Radial dead zone: inside it nothing, beyond it the rest of the travel rescaled to 0..1.
 engine::Vec2 applyDeadzone(engine::Vec2 v, float deadzone) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);
@@ -105,9 +110,9 @@ void InputControl::describe(engine::TypeBuilder<InputControl>& type) {
         .operation("OnMeleeWeaponToggle", &InputControl::OnMeleeWeaponToggle)
         .operation("OnPrimaryWeaponToggle", &InputControl::OnPrimaryWeaponToggle)
         .operation("OnSecondaryWeaponToggle", &InputControl::OnSecondaryWeaponToggle)
-        .operation("grenadethrougDelay", &InputControl::grenadethrougDelay)
-        .operation("smalldelay", &InputControl::smalldelay)
-        .operation("ordalay", &InputControl::ordalay)
+        .operation(grenadethrougDelayCall, &InputControl::grenadethrougDelay)
+        .operation(smalldelayCall, &InputControl::smalldelay)
+        .operation(ordalayCall, &InputControl::ordalay)
         .order(-50);  // sampled before every reader's frame and fixed-step hook
 }
 
@@ -213,7 +218,7 @@ void InputControl::sampleButtons(const engine::InputRig& rig) {
     toggleCameraHold = rig.getButton("Toggle Camera");
     if (rig.getButtonDown("Throw Grenade") && PlayerPref::TotalGrenade > 0) {
         grenadeHold = true;
-        invoke("grenadethrougDelay", 0.1f);
+        invoke(grenadethrougDelayCall.operation, 0.1f);
     }
     // The use key, touch button or pad button held, or the pick-up button's pulse.
     useHold = rig.getButton("Use") || usePulse_;
@@ -261,7 +266,7 @@ void InputControl::pickup() {
     if (!wait) return;
     usePulse_ = true;
     useHold = usePress = true;
-    invoke("smalldelay", 0.07002f);
+    invoke(smalldelayCall.operation, 0.07002f);
 }
 
 void InputControl::smalldelay() {
@@ -269,7 +274,7 @@ void InputControl::smalldelay() {
     useHold = usePress = false;
     usePressUp = true;
     wait = false;
-    invoke("ordalay", 1.0f);
+    invoke(ordalayCall.operation, 1.0f);
 }
 
 void InputControl::ordalay() { wait = true; }
