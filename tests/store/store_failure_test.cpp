@@ -9,23 +9,18 @@
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "engine/store/store_file.h"
+#include "tests/store/store_test_helpers.h"
 #include "tests/store/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
+using store_test::loggedErrorContaining;
 using store_test::readBytes;
+using store_test::runSql;
 using store_test::TempDir;
 using store_test::writeBytes;
-
-bool loggedErrorContaining(const engine::LogCapture& log, const std::vector<std::string>& parts) {
-    return std::any_of(log.entries().begin(), log.entries().end(), [&](const engine::LogEntry& entry) {
-        return entry.level == engine::LogLevel::Error &&
-               std::all_of(parts.begin(), parts.end(),
-                           [&](const std::string& part) { return entry.text.find(part) != std::string::npos; });
-    });
-}
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -37,13 +32,6 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
 void fillStore(const fs::path& file, int keys) {
     SettingsStore store = SettingsStore::open(file);
     for (int i = 0; i < keys; ++i) store.setString("key " + std::to_string(i), std::string(100, 'v'));
-}
-
-void runSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 // Bytes of a file, or of every file in a folder.

@@ -14,26 +14,22 @@
 #include "app/prefs_command.h"
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "tests/store/store_test_helpers.h"
 #include "tests/store/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
+using store_test::loggedErrorContaining;
 using store_test::readBytes;
+using store_test::runSql;
 using store_test::TempDir;
 using store_test::writeBytes;
 
 constexpr sqlite3_int64 kOurApplicationId = 0x5A65644C;
 constexpr const char* kOurTable =
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;";
-
-void runSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 sqlite3_int64 applicationId(const fs::path& file) {
     sqlite3* db = nullptr;
@@ -61,12 +57,6 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
     return files;
 }
 
-bool loggedError(const engine::LogCapture& log, const std::string& part) {
-    return std::any_of(log.entries().begin(), log.entries().end(), [&](const engine::LogEntry& e) {
-        return e.level == engine::LogLevel::Error && e.text.find(part) != std::string::npos;
-    });
-}
-
 struct ForeignCase {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -84,8 +74,9 @@ TEST_P(ForeignFile, IsRefusedAndLeftAsItWas) {
     {
         SettingsStore store = SettingsStore::open(file);
         EXPECT_TRUE(store.fileUnavailable());
-        EXPECT_TRUE(loggedError(log, file.string())) << (log.entries().empty() ? "(nothing logged)" : log.lines().front());
-        EXPECT_TRUE(loggedError(log, "leaving it as it is; settings will last for this run only"))
+        EXPECT_TRUE(loggedErrorContaining(log, {file.string()}))
+            << (log.entries().empty() ? "(nothing logged)" : log.lines().front());
+        EXPECT_TRUE(loggedErrorContaining(log, {"leaving it as it is; settings will last for this run only"}))
             << (log.entries().empty() ? "(nothing logged)" : log.lines().front());
         EXPECT_FALSE(store.setInt("TotalDoller", 5));
         EXPECT_EQ(store.unsavedKeys(), std::vector<std::string>{"TotalDoller"});
