@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/missions/register_missions.h"
 #include "game/player/register_player.h"
+#include "game/weapons/register_weapons.h"
 #include "game/menus/register_menus.h"
 #include "game/state/sound_table.h"
 
@@ -35,6 +36,7 @@ void registerAllTypes() {
     game::registerMenuTypes();
     game::registerMissionTypes();
     game::registerPlayerTypes();
+    game::registerWeaponTypes();
     static const std::vector<engine::SoundRecipe> sounds = game::sounds::table();
     engine::addSoundRecipes(sounds);
 }

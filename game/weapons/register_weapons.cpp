@@ -1,0 +1,23 @@
+#include "game/weapons/register_weapons.h"
+
+#include "engine/core/type_registry.h"
+#include "game/player/register_player.h"
+#include "game/weapons/gun_sway.h"
+#include "game/weapons/ironsights.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_pivot.h"
+
+namespace game {
+
+void registerWeaponTypes() {
+    registerPlayerTypes();
+    engine::registerType<PlayerWeapons>("PlayerWeapons");
+    engine::registerType<AutoWeaponToggleGUISetter>("AutoWeaponToggleGUISetter");
+    engine::registerType<WeaponBehavior>("WeaponBehavior");
+    engine::registerType<Ironsights>("Ironsights");
+    engine::registerType<WeaponPivot>("WeaponPivot");
+    engine::registerType<GunSway>("GunSway");
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers every component type of the weapons subsystem.
+void registerWeaponTypes();
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// On the pivot between the camera and the weapon: turns the weapon about a pivot point for the
+// vertical bob, the jump and landing clips, and the optional dead-zone aiming in which the
+// weapon moves across the screen before the view turns.
+#include "engine/anim/clip_player.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/type_registry.h"
+#include "engine/math/vec.h"
+
+namespace game {
+
+class Ironsights;
+class InputControl;
+class PlayerWeapons;
+class SmoothMouseLook;
+class krelRigidBodyWalker;
+class krelplayer;
+
+class WeaponPivot : public engine::Component {
+public:
+    using ObjectRef = engine::Ref<engine::SceneObject>;
+
+    ObjectRef pivot;
+    ObjectRef childTransform;
+    bool noDeadzoneAiming = false;
+    bool deadzoneLooking = false;
+    bool deadzoneZooming = false;
+    bool swayLeadingMode = false;
+    bool swayLeadingFollowCrosshair = true;
+    float verticalSpeed = 1;
+    float horizontalSpeed = 1;
+    float swayAmount = 1;
+    float neutralSpeed = 0.2f;
+    float animSpeed = 1;
+    float maxFreeAimFOV = 15;
+    // Offsets animated by the pivot clips.
+    engine::Vec3 mouseOffsetTarg;
+    engine::Vec3 animOffsetTarg;
+    float sumX = 0, sumY = 0, x = 0, y = 0;
+
+    engine::Ref<engine::ClipPlayer> AnimationComponent;
+    engine::Ref<PlayerWeapons> PlayerWeaponsComponent;
+    engine::Ref<krelplayer> FPSPlayerComponent;
+    engine::Ref<krelRigidBodyWalker> FPSWalkerComponent;
+    engine::Ref<InputControl> InputComponent;
+    engine::Ref<SmoothMouseLook> MouseLookComponent;
+    engine::Ref<Ironsights> IronsightsComponent;
+
+    void PlayAnim();
+    void PlayJumpAnim();
+    void PlayLandAnim();
+    void ToggleDeadzoneZooming() { deadzoneZooming = !deadzoneZooming; }
+    void ToggleSwayLeadingMode() { swayLeadingMode = !swayLeadingMode; }
+
+    void onStart() override;
+    void onUpdate() override;
+
+    static void describe(engine::TypeBuilder<WeaponPivot>& type);
+};
+
+}  // namespace game
