@@ -88,6 +88,8 @@ void krelplayer::describe(engine::TypeBuilder<krelplayer>& type) {
         .field("menuDisplayed", &krelplayer::menuDisplayed)
         .field("paused", &krelplayer::paused)
         .field("restarting", &krelplayer::restarting)
+        .field("ammoGuiObj", &krelplayer::ammoGuiObj)
+        .field("showAmmo", &krelplayer::showAmmo)
         .field("healthGuiObj", &krelplayer::healthGuiObj)
         .field("helpGuiObj", &krelplayer::helpGuiObj)
         .field("CrosshairGuiObj", &krelplayer::CrosshairGuiObj)

@@ -160,6 +160,8 @@ public:
     bool restarting = false;
 
     // Heads-up templates and instances.
+    Template ammoGuiObj;  // the ammunition text, made by the weapon holder
+    bool showAmmo = true;
     Template healthGuiObj;
     ObjectRef healthGuiObjInstance;
     Template helpGuiObj;

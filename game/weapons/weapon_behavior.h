@@ -369,6 +369,10 @@ private:
     void updateReloadButton();
     void startReload();
     void cancelReload();
+public:
+    // Fire may cut a shell-by-shell reload short: read by the fire gate and the reload cancel alike.
+    bool fireInterruptsShellReload() const;
+private:
 
     // weapon_handling.cpp
     void updateSprintGate();

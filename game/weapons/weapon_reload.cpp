@@ -9,5 +9,6 @@ void WeaponBehavior::updateReloadButton() {}
 void WeaponBehavior::startReload() {}
 void WeaponBehavior::cancelReload() {}
 bool WeaponBehavior::CheckForReload() { return false; }
+bool WeaponBehavior::fireInterruptsShellReload() const { return false; }
 
 }  // namespace game
