@@ -65,6 +65,8 @@ public:
     void SaveTotalEnemiesKillByWeapon();
 
     // The player aids.
+    void usegarnade();
+    void Ammo();
     void ArmorAdsShow();
     void StartArmor();
     void UpdateArmor(float newvalue);

@@ -144,4 +144,7 @@ void GP_manager::DisbleCrossHair() { setImageEnabled(GPMain.crossHair1, false); 
 void GP_manager::CrossHairColer_red() { setImageColor(GPMain.crossHair1, engine::Color{1, 0, 0, 1}); }
 void GP_manager::CrossHairColer_white() { setImageColor(GPMain.crossHair1, engine::Color{1, 1, 1, 1}); }
 
+void GP_manager::usegarnade() {}
+void GP_manager::Ammo() {}
+
 }  // namespace game
