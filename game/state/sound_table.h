@@ -2,7 +2,8 @@
 // The game's built-in sounds: every name the weapons, characters, player, menus and missions play
 // without a sound file, and what the engine synthesises for it. Handed to the engine at start-up.
 // Names: "gunshot_<class>", "dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt",
-// "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
+// "shell_load", "pump_close", "melee_swing", "melee_swing_heavy", "grenade_pin", "weapon_draw",
+// "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "player_pain_<n>", "player_death", "explosion", "coin_count",
 // "music_menu", "music_mission".
 #include <array>
@@ -15,12 +16,26 @@
 
 namespace game::sounds {
 
-inline constexpr std::array<std::pair<std::string_view, engine::GunshotShape>, 5> gunshots{{
+inline constexpr std::array<std::pair<std::string_view, engine::GunshotShape>, 6> gunshots{{
     {"pistol", {0.40f, 0.006f, 4500.0f, 0.045f, 140.0f, 0.6f, 101}},
     {"rifle", {0.60f, 0.008f, 6000.0f, 0.07f, 120.0f, 0.8f, 102}},
     {"shotgun", {0.80f, 0.010f, 2500.0f, 0.11f, 90.0f, 1.0f, 103}},
     {"sniper", {1.10f, 0.012f, 7000.0f, 0.09f, 80.0f, 1.0f, 104}},
     {"smg", {0.28f, 0.004f, 5000.0f, 0.03f, 160.0f, 0.5f, 105}},
+    {"carbine", {0.50f, 0.007f, 7500.0f, 0.055f, 135.0f, 0.7f, 106}},  // brighter and shorter than the rifle
+}};
+
+// Handling sounds made as filtered noise bursts: swishes, rustles, and struck metal or plastic.
+inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 9> handlingSounds{{
+    {"melee_swing", {0.35f, 350.0f, 2200.0f, 0.07f, 0.09f, 0.0f, 0.0f, 0.0f, 0, false, 401}},
+    {"melee_swing_heavy", {0.45f, 500.0f, 4500.0f, 0.05f, 0.14f, 0.0f, 0.0f, 0.0f, 0, false, 402}},
+    {"grenade_pin", {0.35f, 1500.0f, 9000.0f, 0.001f, 0.012f, 2600.0f, 0.12f, 4.0f, 3, false, 403}},
+    {"shell_load", {0.25f, 150.0f, 2500.0f, 0.002f, 0.03f, 420.0f, 0.04f, 3.0f, 2, false, 404}},
+    {"pump_close", {0.40f, 400.0f, 5000.0f, 0.002f, 0.045f, 950.0f, 0.05f, 2.5f, 6, false, 405}},
+    {"weapon_draw", {0.35f, 800.0f, 6000.0f, 0.02f, 0.06f, 1700.0f, 0.05f, 1.5f, 4, false, 406}},
+    {"weapon_switch", {0.40f, 200.0f, 2500.0f, 0.03f, 0.08f, 0.0f, 0.0f, 0.0f, 3, false, 407}},
+    {"sights_up", {0.20f, 600.0f, 4000.0f, 0.01f, 0.04f, 1300.0f, 0.02f, 1.0f, 0, false, 408}},
+    {"sights_down", {0.20f, 400.0f, 3000.0f, 0.01f, 0.04f, 900.0f, 0.02f, 1.0f, 0, false, 409}},
 }};
 
 // One step shape per surface tag; the seed is set per variant.
@@ -52,6 +67,7 @@ inline std::vector<engine::SoundRecipe> table() {
     add("reload_mag_out", PresetShape{SynthPreset::MagazineOut});
     add("reload_mag_in", PresetShape{SynthPreset::MagazineIn});
     add("reload_bolt", PresetShape{SynthPreset::BoltSlide});
+    for (const auto& [name, shape] : handlingSounds) add(std::string(name), shape);
     for (int n = 1; n <= shellDropVariants; ++n) add(numbered("shell_drop", n), PresetShape{SynthPreset::ShellBounce, n});
 
     std::uint32_t seed = 1000;
