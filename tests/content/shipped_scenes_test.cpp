@@ -14,7 +14,11 @@ namespace {
 
 class ShippedScenes : public testing::Test {
 protected:
-    void SetUp() override { registerAllTypes(); }
+    void SetUp() override {
+        registerAllTypes();
+        // The clips and built-in sounds the scenes name, as the game loads them.
+        ASSERT_TRUE(prepareContent(library).empty());
+    }
     engine::World world;
     engine::ContentLibrary library{shippedContent()};
     engine::SceneManager scenes{world, library, game::sceneBuildList()};
