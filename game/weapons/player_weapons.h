@@ -125,6 +125,48 @@ public:
     void onLateUpdate() override;
 
     static void describe(engine::TypeBuilder<PlayerWeapons>& type);
+
+private:
+    // Creation.
+    void grantLoadout(const MissionLoadout& loadout);
+    void findReferences();
+    void findSun();
+
+    // Every frame.
+    void returnFromGrenade();
+    void endPullWhileHidden();
+    bool inputAllowed() const;
+    void handleInput();
+    void selectGrenade();
+    void startOffhandThrow();
+    void handleDrops();
+    void cycleWeapons();
+    void selectDirectly();
+    void updateTimers();
+    void pauseLoopingAudio();
+
+    // Choosing a weapon.
+    bool selectable(int weapon, bool skipBackup) const;
+    int highestSelectable() const;
+    int lowestSelectableBelowLast(bool skipBackup) const;
+    int previousWeapon() const;
+    int nextWeapon() const;
+
+    // The switch sequence.
+    bool switchRefused(int index, bool isOffhandThrow) const;
+    void refreshAnimationPlayers();
+    void writeSharedCurrentWeapon(int index) const;
+    void putAwayCurrentWeapon();
+    void playSwitchSoundAndCamera();
+    void drawWeapon(int index, bool endOffhandThrow);
+    void parkWeapon(engine::SceneObject& weapon);
+
+    float now() const;
+    float levelTime() const;
+    float timeScale() const;
+    engine::AudioSource* loopingSource() const;
+
+    bool returnAfterHiddenPull_ = false;  // a pull ended by hiding the weapon still owes its return
 };
 
 // On the heads-up display: the logos of the three weapon buttons.
