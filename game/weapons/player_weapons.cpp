@@ -38,7 +38,7 @@ constexpr float kInputDelay = 2.0f;            // level time before the player's
 constexpr float kSwitchSoundDelay = 1.0f;      // level time before a switch is heard
 constexpr float kLowerGun = -0.4f;
 constexpr float kLowerVerticalGun = -1.2f;
-constexpr float kDarkAmmo = 900;
+constexpr int kDarkAmmo = 900;
 constexpr float kDropOffset = 0.25f;
 constexpr float kDropSpin = 7.0f;
 constexpr float kInstantFade = 0.00025f;
@@ -202,7 +202,7 @@ void PlayerWeapons::grantLoadout(const MissionLoadout& loadout) {
     if (primary) primary->haveWeapon = true;
     if (melee) melee->haveWeapon = true;
     if (PlayerPref::IsDarkLevel) {
-        if (primary) primary->maxAmmo = primary->ammo = static_cast<int>(kDarkAmmo);
+        if (primary) primary->maxAmmo = primary->ammo = kDarkAmmo;
         for (WeaponBehavior* lit : {primary, secondary})
             if (lit) lit->useLight = lit->lightOn = true;
         if (secondary) secondary->haveWeapon = true;
@@ -274,22 +274,31 @@ void PlayerWeapons::returnFromGrenade() {
     // Cleared before the return starts, so the return can never be refused by its own pull.
     pullGrenadeState = grenadeThrownState = false;
     offhandThrowActive = false;
+    // An empty grenade lowers itself until the walker's next step: the return waits for that.
+    if (weaponHidden()) {
+        returnOwed_ = true;
+        return;
+    }
     startSelectWeapon(prevWepToGrenIndex, false, true);
 }
 
 // Climbing or swimming in the middle of a pull: the grenade cannot be thrown, and a pull left
 // standing would refuse every later switch. The previous weapon comes back once in view.
 void PlayerWeapons::endPullWhileHidden() {
-    const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
-    const bool hidden = walker && walker->hideWeapon;
+    const bool hidden = weaponHidden();
     if (hidden && (pullGrenadeState || offhandThrowActive)) {
         pullGrenadeState = offhandThrowActive = false;
-        returnAfterHiddenPull_ = true;
+        returnOwed_ = true;
     }
-    if (!hidden && returnAfterHiddenPull_) {
-        returnAfterHiddenPull_ = false;
+    if (!hidden && returnOwed_) {
+        returnOwed_ = false;
         startSelectWeapon(prevWepToGrenIndex, false, true);
     }
+}
+
+bool PlayerWeapons::weaponHidden() const {
+    const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
+    return walker && walker->hideWeapon;
 }
 
 bool PlayerWeapons::inputAllowed() const {
@@ -484,8 +493,7 @@ bool PlayerWeapons::switchRefused(int index, bool isOffhandThrow) const {
     if (!target->haveWeapon && index != 0) return true;
     // Empty hands are never cycled to, yet stay the fallback of a drop and of death.
     if (!target->cycleSelect && !isOffhandThrow && index != 0) return true;
-    const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
-    return (walker && walker->hideWeapon) || pullGrenadeState;
+    return weaponHidden() || pullGrenadeState;
 }
 
 engine::Sequence PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffhandThrow) {

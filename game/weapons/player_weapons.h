@@ -161,12 +161,13 @@ private:
     void drawWeapon(int index, bool endOffhandThrow);
     void parkWeapon(engine::SceneObject& weapon);
 
+    bool weaponHidden() const;
     float now() const;
     float levelTime() const;
     float timeScale() const;
     engine::AudioSource* loopingSource() const;
 
-    bool returnAfterHiddenPull_ = false;  // a pull ended by hiding the weapon still owes its return
+    bool returnOwed_ = false;  // a throw or pull ended while the weapon was hidden: return when in view
 };
 
 // On the heads-up display: the logos of the three weapon buttons.

@@ -348,6 +348,28 @@ TEST_F(Inventory, AThrowWhileHiddenIsRefusedAndAPullEndedByHidingUnlocksSwitchin
     EXPECT_EQ(drawnName(), "Shotgun");
 }
 
+// A grenade that leaves the hand while the weapon is lowered (an empty grenade lowers itself until
+// the walker's next step) still brings the previous weapon back, once it is in view.
+TEST_F(Inventory, TheReturnAfterAThrowWaitsForTheWeaponToBeInView) {
+    loadAndSettle(2, false, 3);
+    tap("Throw Grenade");
+    run(0.3);
+    ASSERT_EQ(drawnName(), "Grenade");
+    // Lowered in the very frame the grenade leaves the hand.
+    walker->climbing = walker->hideWeapon = true;
+    inventory->grenadeThrownState = true;
+    step();
+    EXPECT_FALSE(inventory->grenadeThrownState);
+    EXPECT_FALSE(inventory->offhandThrowActive);
+    run(0.5);
+    EXPECT_EQ(drawnName(), "Grenade");
+    setClimbing(false);
+    run(0.7);
+    EXPECT_EQ(drawnName(), "MP5");
+    pressAndSwitch("Select Next Weapon");
+    EXPECT_EQ(drawnName(), "Shotgun");
+}
+
 // ---- The holder's sound and pose.
 
 TEST_F(Inventory, ThePauseHoldsTheLoopingWeaponSoundAndPlayResumesIt) {
