@@ -29,6 +29,7 @@
 #include "game/player/register_player.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
+#include "game/weapons/register_weapons.h"
 
 namespace motiontest {
 
@@ -44,6 +45,8 @@ protected:
         engine::registerAudioTypes();
         engine::addSoundRecipes(game::sounds::table());
         game::registerPlayerTypes();
+        // The test level's practice targets belong to the weapons.
+        game::registerWeaponTypes();
         game::PlayerPref::resetToStartValues();
         game::PlayerPref::Health = 300;
         game::PlayerPref::MaxHealth = 300;
