@@ -7,19 +7,21 @@
 
 #include "app/runtime.h"
 #include "app/scene_run.h"
+#include "game/state/mission_table.h"
 #include "app/stop_signal.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
+#include "game/state/saved_keys.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
-#include "game/state/saved_keys.h"
 
 namespace {
 
 constexpr int missionScene = 2;
+constexpr int darkMissionScene = 3;
 
 using SettingMap = std::map<std::string, engine::SettingValue, std::less<>>;
 
@@ -110,7 +112,8 @@ int chooseMission(Runtime& runtime, int mission, const std::optional<std::string
     if (difficulty) runtime.store().setString(game::keys::GameplayDifficulty, *difficulty);
     game::PlayerPref::MissionNo = mission;
     game::PlayerPref::LevelNo = mission;
-    return missionScene;
+    game::PlayerPref::IsDarkLevel = game::missions::isDarkMission(mission);
+    return game::PlayerPref::IsDarkLevel ? darkMissionScene : missionScene;
 }
 
 MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) {

@@ -5,6 +5,7 @@
 #include "game/state/sound_table.h"
 #include <gtest/gtest.h>
 
+#include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
@@ -45,7 +46,8 @@ protected:
         engine::registerAudioTypes();
         engine::addSoundRecipes(game::sounds::table());
         game::registerPlayerTypes();
-        // The test level's practice targets belong to the weapons.
+        // The rig carries the weapons and their clips, and the test level's targets are weapons'.
+        engine::registerAnimationTypes();
         game::registerWeaponTypes();
         game::PlayerPref::resetToStartValues();
         game::PlayerPref::Health = 300;

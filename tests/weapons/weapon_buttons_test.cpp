@@ -25,7 +25,7 @@ class WeaponButtons : public testing::Test {
 protected:
     WeaponButtons() {
         std::filesystem::remove(storeFile_);
-        runtime_ = std::make_unique<Runtime>(RuntimeOptions{ZED_SHIPPED_CONTENT, storeFile_});
+        runtime_ = std::make_unique<Runtime>(RuntimeOptions{ZED_CONTENT_DIR, storeFile_});
     }
     ~WeaponButtons() override {
         runtime_.reset();
