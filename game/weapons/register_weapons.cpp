@@ -5,6 +5,7 @@
 #include "game/weapons/gun_sway.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_pivot.h"
 
@@ -18,6 +19,7 @@ void registerWeaponTypes() {
     engine::registerType<Ironsights>("Ironsights");
     engine::registerType<WeaponPivot>("WeaponPivot");
     engine::registerType<GunSway>("GunSway");
+    engine::registerType<ShootingTarget>("ShootingTarget");
 }
 
 }  // namespace game
