@@ -63,6 +63,30 @@ TEST_F(SprintScene, SprintCancelsAMagazineReload) {
     }
 }
 
+// A reload the player starts while sprinting (the walker allows it) keeps its flag up in the
+// sprint pose; hidden past half its time it still counts as done.
+TEST_F(SprintScene, ReloadStartedInASprintCompletesWhenHiddenPastHalf) {
+    loadAndSettle(2);
+    game::WeaponBehavior& mp5 = draw("MP5");
+    walker->sprintReload = true;
+    mp5.bulletsLeft = 5;
+    mp5.ammo = 100;
+    walkForward();
+    ASSERT_TRUE(startSprint());
+    tap("Reload");
+    ASSERT_TRUE(sights->reloading);
+    const double started = mp5.reloadStartTime;
+    while (now() < started + 0.6 * mp5.reloadTime) step();
+    ASSERT_TRUE(mp5.sprintReloadState);
+    walker->holdingObject = true;
+    step();
+    EXPECT_FALSE(sights->reloading);
+    EXPECT_EQ(mp5.bulletsLeft, 30);
+    EXPECT_EQ(mp5.ammo, 75);
+    walker->holdingObject = false;
+    stopSprint();
+}
+
 // In the sprint pose the weapon may not fire; once it is back, a rifle waits 0.4 s and a
 // pistol 0.2 s from the moment the pose ended.
 TEST_F(SprintScene, RecoveryAfterTheSprintPose) {
