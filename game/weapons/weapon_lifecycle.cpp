@@ -222,7 +222,8 @@ void WeaponBehavior::InitializeWeapon() {
     if (useLight) setLight(lightOn);
 
     const PlayerWeapons* holder = PlayerWeaponsComponent.get();
-    if (unarmed || (outOfThrows && !isMelee()) || world().clock().timeSinceSceneLoad() <= kLevelSettleTime ||
+    const bool nothingToDraw = ammo < 1 && !doReload && !isMelee();
+    if (unarmed || nothingToDraw || world().clock().timeSinceSceneLoad() <= kLevelSettleTime ||
         !holder || !holder->switching)
         return;
 
@@ -263,7 +264,8 @@ void WeaponBehavior::updateWeaponRay() {
     forward = forward.magnitude() < 0.00001f ? engine::Vec3{} : forward.normalized();
     weaponRayOrigin = cam->transform().position();
     weaponRayDirection = forward;
-    const engine::Vec3 ahead = weaponRayOrigin + forward * kLookAheadDistance - weaponRayOrigin;
+    // The unit direction from the camera to a point down the ray, which is the ray's own.
+    const engine::Vec3 ahead = forward * kLookAheadDistance;
     weaponLookDirection = ahead.magnitude() < 0.00001f ? engine::Vec3{} : ahead.normalized();
 }
 
