@@ -231,3 +231,38 @@ TEST_F(Handling, HiddenPullReleasesTheThrow) {
 
 }  // namespace
 }  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// With nothing to fire, holding fire clicks once per press; while fire is up the weapon samples
+// the audio clock every 2 s for the frozen-clock test of its fire timing.
+TEST_F(Handling, EmptyClickOncePerPress) {
+    loadAndSettle(2);
+    game::WeaponBehavior& mp5 = draw("MP5");
+    mp5.bulletsLeft = 0;
+    mp5.ammo = 0;
+    step();
+    EXPECT_TRUE(mp5.cantFireState);
+    for (int press = 0; press < 2; ++press) {
+        holdButton("Fire");
+        step();
+        EXPECT_FALSE(mp5.cantFireState) << "clicked, press " << press;
+        EXPECT_FALSE(mp5.shooting);
+        run(0.5);
+        EXPECT_FALSE(mp5.cantFireState) << "no second click while held";
+        releaseButton("Fire");
+        step();
+        EXPECT_TRUE(mp5.cantFireState) << "ready to click again";
+    }
+    auto nextSample = [&] {
+        const float before = mp5.oldTimeChecked;
+        for (double t = 0; t < 3 && mp5.oldTimeChecked == before; t += frame) step();
+        return mp5.oldTimeChecked;
+    };
+    const float first = nextSample();
+    EXPECT_NEAR(nextSample() - first, 2.0f, 2 * frame);
+}
+
+}  // namespace
+}  // namespace weapontest
