@@ -388,7 +388,6 @@ private:
     void cancelReload();
     bool reloadMustEnd() const;
     bool reloadButtonAllows(bool fireHeld) const;
-    void playShellStepSound(bool lastBatch);
 public:
     // Fire may cut a shell-by-shell reload short: read by the fire gate and the reload cancel alike.
     bool fireInterruptsShellReload() const;
