@@ -213,6 +213,8 @@ void WeaponBehavior::InitializeWeapon() {
     fireOnReleaseState = false;
     pullAnimState = false;
     fireHoldTimer = 0;
+    // A hide left over from the last time it was out would hold back an off-hand throw for good.
+    hideAnimState = false;
     firingPauseMinimumTime = fireRate;
 
     krelRigidBodyWalker* walker = FPSWalkerComponent.get();

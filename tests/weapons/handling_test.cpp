@@ -266,3 +266,33 @@ TEST_F(Handling, EmptyClickOncePerPress) {
 
 }  // namespace
 }  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// The off-hand throw: the holder's grenade pull starts the pull clip; letting the grenade button
+// go releases it, no sooner than pullTime after the pull began, and once releaseTime has passed
+// the holder is told the grenade is thrown.
+TEST_F(Handling, OffhandThrowHandshake) {
+    loadAndSettle(2);
+    weapon("Grenade").ammo = 2;
+    // As an earlier hide (swimming, climbing) leaves it when the weapon is put away hidden.
+    weapon("Grenade").hideAnimState = true;
+    inventory->offhandThrowActive = true;
+    game::WeaponBehavior& grenade = draw("Grenade");
+    inventory->GrenadeWeaponBehaviorComponent = &grenade;
+    inventory->pullGrenadeState = true;
+    step();
+    step();
+    EXPECT_TRUE(grenade.fireOnReleaseState);
+    EXPECT_FALSE(inventory->pullGrenadeState) << "the grenade button is up: the pull is let go";
+    const float pulled = grenade.pullTimer;
+    for (double t = 0; t < 2 && !inventory->grenadeThrownState; t += frame) step();
+    EXPECT_TRUE(inventory->grenadeThrownState);
+    EXPECT_GE(grenade.releaseTimer, pulled + grenade.pullTime);
+    EXPECT_FALSE(grenade.fireOnReleaseState);
+    inventory->offhandThrowActive = false;
+}
+
+}  // namespace
+}  // namespace weapontest
