@@ -169,6 +169,7 @@ void WeaponBehavior::onCreate() {
     if (engine::SceneObject* mesh = weaponMesh.get(); mesh && !ignoreMeshShading)
         for (engine::MeshRenderer* renderer : mesh->getComponentsInChildren<engine::MeshRenderer>(true))
             shadedMaterials_.push_back(&renderer->material);
+    updateMuzzleOrigin();
 
     if (unarmed) return;
     if (!isMelee()) {
