@@ -39,6 +39,8 @@ float randomRange(ballistics::Range r) { return engine::globalRandom().range(r.m
 
 // ---- Helpers of the firing code.
 
+float WeaponBehavior::gameTime() const { return static_cast<float>(world().clock().time()); }
+
 bool WeaponBehavior::thirdPersonView() const {
     return CameraControlComponent && CameraControlComponent->thirdPersonActive;
 }
@@ -87,7 +89,7 @@ void WeaponBehavior::updateFireInput() {
         const bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
         // The weapon's own sprint clip, pistol pose or rifle pose alike.
         const bool interrupted = !canShoot || reloading() || switching || ownSprintClipTime() > kSprintClipGate ||
-                                 now() < startTime + readyTimeAmt;
+                                 gameTime() < startTime + readyTimeAmt;
         if (interrupted || burstShotsFired >= burstShots) {
             burstState = false;
             burstShotsFired = 0;
@@ -96,7 +98,7 @@ void WeaponBehavior::updateFireInput() {
         }
     }
 
-    if (now() - shootStartTime > 0.2f) shooting = false;
+    if (gameTime() - shootStartTime > 0.2f) shooting = false;
 }
 
 // ---- Fire-mode button.
@@ -135,7 +137,7 @@ void WeaponBehavior::updateFireModeButton() {
 void WeaponBehavior::Fire() {
     if (unarmed) return;
     const bool bash = meleeActive;
-    const float gameNow = now();
+    const float gameNow = gameTime();
     const krelRigidBodyWalker* walker = FPSWalkerComponent.get();
 
     // 1. Ammunition.
