@@ -92,6 +92,7 @@ TEST_F(Hits, PushForceOnGravityBodies) {
         step();
         const engine::Vec3 before = body.velocity();
         clickFire();
+        run(0.05);  // a physics step applies the force
         const engine::Vec3 gained = body.velocity() - before;
         // The first-person hit direction is weaponLookDirection + direction, about 2 long: pushed
         // along its unit vector, the gain is force ÷ (100 × mass).
