@@ -153,3 +153,32 @@ TEST_F(Firing, BurstStopsWhenTheSprintPoseStarts) {
 
 }  // namespace
 }  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// A melee swing: left then right, the hit lands after the swing delay, by a sphere cast from the view.
+TEST_F(Firing, MeleeSwingsAlternateAndHitAfterTheirDelay) {
+    loadAndSettle(1);
+    game::WeaponBehavior& katana = arm("Katana");
+    // The creation step fills a melee weapon's magazine; the ammunition gate reads it.
+    katana.doReload = true;
+    katana.bulletsLeft = katana.bulletsPerClip;
+    CountingReceiver& target = this->target(1.5f, 13, game::HitRow::CharacterDamage, {0.6f, 0.6f, 0.2f});
+    clickFire();
+    EXPECT_TRUE(katana.swingSide) << "a left swing first";
+    EXPECT_EQ(target.hits, 0) << "the blade has not arrived yet";
+    run(0.3);
+    EXPECT_EQ(target.hits, 1);
+    EXPECT_FLOAT_EQ(target.damage, 80);
+    EXPECT_EQ(katana.bulletsLeft, katana.bulletsPerClip) << "a swing spends nothing";
+
+    run(0.5);  // past the rate
+    clickFire();
+    EXPECT_FALSE(katana.swingSide) << "then a right swing";
+    run(0.3);
+    EXPECT_EQ(target.hits, 2);
+}
+
+}  // namespace
+}  // namespace weapontest
