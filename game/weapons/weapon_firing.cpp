@@ -429,6 +429,8 @@ void WeaponBehavior::launchProjectile() {
     engine::Rigidbody* body = launched->getComponent<engine::Rigidbody>();
     projBody.reset(body);
     if (body) {
+        body->setPosition(position);
+        body->setRotation(from.rotation());
         body->setVelocity(engine::Vec3::zero);
         body->setAngularVelocity(engine::Vec3::zero);
         body->addForce((thirdPerson ? lookDirection : direction) * projectileForceAmt, engine::ForceMode::Impulse);

@@ -92,6 +92,8 @@ TEST_F(Firing, GrenadeThrowsOnAmmoAndSpendsIt) {
     EXPECT_FLOAT_EQ(grenade.projectileForceAmt, 5 * 0.5f + 2.5f);
     ASSERT_TRUE(grenade.projectile);
     EXPECT_EQ(grenade.projectile->name(), "Thrown Grenade");
+    const engine::Vec3 spawn = cameraPos() + cameraForward() * grenade.projSpawnForward;
+    EXPECT_LT(engine::distance(grenade.projectile->transform().position(), spawn), 0.05f);
     run(0.1);
     ASSERT_TRUE(grenade.projBody);
     EXPECT_GT(engine::dot(grenade.projBody->velocity(), cameraForward()), 5.0f);
