@@ -49,8 +49,10 @@ protected:
     // Draws `name` for firing: active, ready long since, its references wired.
     game::WeaponBehavior& arm(const std::string& name) {
         game::WeaponBehavior& w = weapon(name);
+        // No other weapon fires on the same button, and no switch takes this one away.
+        for (game::WeaponBehavior* other : world().findComponents<game::WeaponBehavior>(true)) other->setEnabled(false);
+        inventory->setEnabled(false);
         w.object().setActive(true);
-        w.setEnabled(false);
         engine::SceneObject* holder = world().find("Weapons");
         engine::SceneObject* camera = world().find("Main Camera");
         const auto sources = holder->getComponents<engine::AudioSource>();
