@@ -364,6 +364,7 @@ private:
     float gameTime() const;  // "now" of the firing code
     bool thirdPersonView() const;
     bool deadZoneAiming() const;
+    bool reloadRunning() const;  // the sights' reloading flag
     float ownSprintClipTime() const;  // normalized time of "PistolSprinting" or "RifleSprinting"
     void playClick(const engine::AudioClipRef& clip, float volume) const;
     bool headShotCounted_ = false;  // a shot counts one head shot however many pellets find heads

@@ -45,6 +45,8 @@ bool WeaponBehavior::thirdPersonView() const {
     return CameraControlComponent && CameraControlComponent->thirdPersonActive;
 }
 
+bool WeaponBehavior::reloadRunning() const { return IronsightsComponent && IronsightsComponent->reloading; }
+
 bool WeaponBehavior::deadZoneAiming() const { return MouseLookComponent && MouseLookComponent->dzAiming; }
 
 float WeaponBehavior::ownSprintClipTime() const {
@@ -88,7 +90,7 @@ void WeaponBehavior::updateFireInput() {
     if (burstState && burstFire) {
         const bool switching = PlayerWeaponsComponent && PlayerWeaponsComponent->switching;
         // The weapon's own sprint clip, pistol pose or rifle pose alike.
-        const bool interrupted = !canShoot || reloading() || switching || ownSprintClipTime() > kSprintClipGate ||
+        const bool interrupted = !canShoot || reloadRunning() || switching || ownSprintClipTime() > kSprintClipGate ||
                                  gameTime() < startTime + readyTimeAmt;
         if (interrupted || burstShotsFired >= burstShots) {
             burstState = false;
@@ -110,7 +112,7 @@ void WeaponBehavior::updateFireModeButton() {
         fireModeState = true;
         return;
     }
-    if (!fireModeState || !canShoot || reloading() || ownSprintClipTime() >= kSprintClipGate) return;
+    if (!fireModeState || !canShoot || reloadRunning() || ownSprintClipTime() >= kSprintClipGate) return;
     burstState = false;
     burstShotsFired = 0;
     doReleaseFire = false;
@@ -158,7 +160,7 @@ void WeaponBehavior::Fire() {
     }
     // 4. Reload interplay: only a shell-by-shell reload, far enough along, gives way to fire.
     if (!bash && (doReload || ammo < 1)) {
-        if (!reloading()) {
+        if (!reloadRunning()) {
             if (bulletsLeft < 1) return;
         } else if (!loadsShellByShell() || !fireInterruptsShellReload()) {
             return;

@@ -168,3 +168,40 @@ TEST_F(Hits, HeadShotCountedOncePerShot) {
 
 }  // namespace
 }  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// An off-hand bash with a gun: its own reach and damage, no bullet spent, a silent swing.
+TEST_F(Hits, OffhandBashHitsWithItsOwnDamage) {
+    loadAndSettle(1);
+    game::WeaponBehavior& m9 = arm("M9");
+    CountingReceiver& near = target(1.2f, 13, game::HitRow::CharacterDamage, {0.6f, 0.6f, 0.2f});
+    frameOfFire();
+    m9.meleeActive = true;
+    m9.Fire();
+    run(0.2);  // past the bash's hit delay
+    EXPECT_EQ(near.hits, 1);
+    EXPECT_FLOAT_EQ(near.damage, m9.offhandMeleeDamage);
+    EXPECT_EQ(m9.bulletsLeft, 15);
+    EXPECT_TRUE(m9.silentShots);
+}
+
+// While a reload runs a magazine weapon refuses to fire, as does a shell-by-shell weapon that has
+// not loaded enough to give way.
+TEST_F(Hits, NoFireDuringAReload) {
+    loadAndSettle(2);
+    for (const char* name : {"MP5", "Shotgun"}) {
+        game::WeaponBehavior& w = arm(name);
+        sights->reloading = true;
+        hold("Fire");
+        fireFor(0.5);
+        release("Fire");
+        frameOfFire();
+        EXPECT_EQ(w.shotsFired, 0) << name;
+        sights->reloading = false;
+    }
+}
+
+}  // namespace
+}  // namespace weapontest
