@@ -147,7 +147,8 @@ TEST_F(Hits, EveryPelletDamagesAndFleshIsCounted) {
 TEST_F(Hits, HeadShotCountedOncePerShot) {
     loadAndSettle(2);
     arm("Shotgun");
-    CountingReceiver& head = target(3, 13, HitRow::ShootingTarget, {3, 3, 0.2f});
+    // The box's own receiver answers no row of layer 13: only the head collider counts here.
+    CountingReceiver& head = target(3, 13, HitRow::Suicide, {3, 3, 0.2f});
     head.object().addComponent<game::HeadShoot>();
     engine::SceneObject& zombie = world().createObject("Zombie");
     head.object().setParent(&zombie);
@@ -156,8 +157,11 @@ TEST_F(Hits, HeadShotCountedOncePerShot) {
     const std::string key = game::keys::totalHitArea("HeadShot");
     const int before = runtime.store().getInt(key);
 
+    player->hitTime = -10;
     clickFire();
     EXPECT_EQ(runtime.store().getInt(key) - before, 1);
+    EXPECT_EQ(player->hitTime, -10) << "a head collider shows no hit marker of its own";
+    EXPECT_EQ(head.hits, 0);
     EXPECT_EQ(ai.hits, 8);
     EXPECT_FLOAT_EQ(ai.damage, 8 * 18);
 
