@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "game/player/register_player.h"
 #include "game/weapons/gun_sway.h"
+#include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/shooting_target.h"
@@ -20,6 +21,7 @@ void registerWeaponTypes() {
     engine::registerType<WeaponPivot>("WeaponPivot");
     engine::registerType<GunSway>("GunSway");
     engine::registerType<ShootingTarget>("ShootingTarget");
+    engine::registerType<HeadShoot>("HeadShoot");
 }
 
 }  // namespace game

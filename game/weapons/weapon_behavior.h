@@ -373,12 +373,23 @@ private:
     void updateFireInput();
     void updateFireModeButton();
     engine::Sequence FireOneShot();
+    void swingMelee(bool bash);
+    void aimFromChest();
     void fireRay(int pellet);
     void meleeCast();
     void launchProjectile();
+    float gameTime() const;  // "now" of the firing code
+    bool thirdPersonView() const;
+    bool deadZoneAiming() const;
+    bool reloadRunning() const;  // the sights' reloading flag
+    float ownSprintClipTime() const;  // normalized time of "PistolSprinting" or "RifleSprinting"
+    void playClick(const engine::AudioClipRef& clip, float volume) const;
+    bool headShotCounted_ = false;  // a shot counts one head shot however many pellets find heads
+    friend struct WeaponFiringProbe;  // tests drive the fire input without the rest of the frame
 
     // weapon_hit.cpp
     void HitObject(const engine::RaycastHit& hit, engine::Vec3 directionArg, bool isSecondCast);
+    void dispatchHit(engine::SceneObject& object, engine::Vec3 hitDirection);
 
     // weapon_reload.cpp
     engine::Sequence Reload();
