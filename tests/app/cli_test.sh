@@ -128,6 +128,29 @@ check "going home" 0 "$zedline" --content "$content" --store "$dir/home.db" run 
 expect_text "going home is how it ended" "$dir/out" '"outcome":"home"'
 expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
 
+# The weapon figures of a run: the drawn weapon, its rounds, shots, hits and the targets hit.
+# Every weapon control of the script is one the rig and the heads-up buttons take.
+check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 1 --seconds 4 \
+  --input "$here/weapon_controls.txt" --json
+for slot in Melee Primary Secondary; do expect_text "$slot button by script" "$dir/out" "$slot Weapon toggled True"; done
+grep -qE 'expected a button|no receiver|is not an operation of|does not exist' "$dir/out" "$dir/err" \
+  && fail "a weapon control found nothing: $(cat "$dir/err")" || pass
+if python3 - "$dir/out" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+w = j["weapon"]
+int_or_null = lambda v: v is None or (isinstance(v, int) and not isinstance(v, bool))
+is_int = lambda v: isinstance(v, int) and not isinstance(v, bool)
+ok = w is None or (isinstance(w["current"], str) and int_or_null(w["ammo"]) and int_or_null(w["magazine"])
+                   and is_int(w["shotsFired"]) and is_int(w["hits"]))
+ok = ok and isinstance(j["targetsHit"], list) and all(
+    isinstance(t["name"], str) and is_int(t["hits"]) and isinstance(t["down"], bool) for t in j["targetsHit"])
+sys.exit(0 if ok else 1)
+PY
+then pass; else fail "weapon figures missing or of the wrong type: $(cat "$dir/out" | head -c 300)"; fi
+check "weapon line" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 1 --seconds 1
+grep -qE '^weapon .*: .*; [0-9]+ shots, [0-9]+ hits; targets hit: ' "$dir/out" && pass || fail "the summary has no weapon line"
+
 # Every call the player makes into the manager lands.
 check "the player's calls land" 0 "$zedline" --content "$content" --store "$dir/calls.db" run --mission 1 --seconds 3
 grep -qE 'no receiver|is not an operation of' "$dir/out" "$dir/err" && fail "a call found no receiver: $(cat "$dir/err")" || pass
