@@ -7,6 +7,7 @@
 
 #include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
+#include "app/game_types.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "game/player/vertical_bob.h"
@@ -47,6 +48,7 @@ protected:
         engine::registerAnimationTypes();
         engine::addSoundRecipes(game::sounds::table());
         game::registerWeaponTypes();  // the rig carries the weapon holder; this registers the player too
+        ASSERT_TRUE(prepareContent(library).empty()) << "the clips the rig names, as the game loads them";
         game::PlayerPref::resetToStartValues();
         game::PlayerPref::Health = 300;
         game::PlayerPref::MaxHealth = 300;

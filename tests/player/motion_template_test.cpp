@@ -21,7 +21,6 @@ namespace {
 class PlayerTemplateTest : public MotionFixture {};
 
 TEST_F(PlayerTemplateTest, TheRigTemplateLoadsWholeAndItsPlayerWalks) {
-    engine::ContentLibrary library(ZED_CONTENT_DIR);
     engine::LogCapture log;
     ASSERT_NE(engine::instantiateTemplate(world, library, "player/fps_player"), nullptr) << ::testing::PrintToString(log.lines());
 

@@ -35,8 +35,8 @@ bool isUnder(const SceneObject& object, const SceneObject& root) {
     return false;
 }
 
-// The box around every part drawn in the model, in the frame of the weapon's "Mesh", so that
-// how the view is turned does not change it. The muzzle flash is left out.
+// The box around every part drawn in the model, in the frame of its "Sprint/Model", which lies on
+// "Mesh" at rest: neither the view nor a clip playing changes it. The muzzle flash is left out.
 struct Box {
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     int parts = 0;
@@ -45,6 +45,8 @@ struct Box {
 
 Box modelBox(const SceneObject& mesh, const SceneObject* muzzle) {
     Box box;
+    const SceneObject* model = mesh.findChild("Sprint/Model");
+    if (!model) return box;
     for (const SceneObject* o : subtree(mesh)) {
         if (muzzle && isUnder(*o, *muzzle)) continue;
         const auto* renderer = o->getComponent<engine::MeshRenderer>();
@@ -53,7 +55,7 @@ Box modelBox(const SceneObject& mesh, const SceneObject* muzzle) {
         const Vec3 a = renderer->mesh->boundsMin, b = renderer->mesh->boundsMax;
         for (int corner = 0; corner < 8; ++corner) {
             const Vec3 local{corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z};
-            const Vec3 p = mesh.transform().inverseTransformPoint(o->transform().transformPoint(local));
+            const Vec3 p = model->transform().inverseTransformPoint(o->transform().transformPoint(local));
             box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y), std::min(box.lo.z, p.z)};
             box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y), std::max(box.hi.z, p.z)};
         }
@@ -84,7 +86,10 @@ TEST_F(WeaponModels, EachWeaponShowsAModelOfItsSizeOnThePlayersLayerWithTheFlash
     load(1);
     for (const Look& look : looks) {
         SCOPED_TRACE(look.weapon);
-        const game::WeaponBehavior& w = weapon(look.weapon);
+        const auto slot = std::find_if(inventory->weaponOrder.begin(), inventory->weaponOrder.end(),
+                                       [&](const auto& ref) { return ref && ref->name() == look.weapon; });
+        ASSERT_NE(slot, inventory->weaponOrder.end());
+        const game::WeaponBehavior& w = *(*slot)->getComponent<game::WeaponBehavior>();
         const SceneObject* mesh = w.weaponMesh.get();
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->name(), "Mesh");
