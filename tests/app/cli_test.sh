@@ -130,7 +130,7 @@ expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
 
 # The weapon figures of a run: the drawn weapon, its rounds, shots, hits and the targets hit.
 # Every weapon control of the script is one the rig and the heads-up buttons take.
-check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 1 --seconds 4 \
+check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 2 --seconds 4 \
   --input "$here/weapon_controls.txt" --json
 for slot in Melee Primary Secondary; do expect_text "$slot button by script" "$dir/out" "$slot Weapon toggled True"; done
 grep -qE 'expected a button|no receiver|is not an operation of|does not exist' "$dir/out" "$dir/err" \
