@@ -89,7 +89,12 @@ std::optional<WeaponRunReport> weaponReport(const engine::World& world) {
     if (const game::WeaponBehavior* drawn = holder->CurrentWeaponBehaviorComponent.get()) {
         weapon.ammo = drawn->ammo;
         weapon.magazine = drawn->bulletsLeft;
+        weapon.flashlight = drawn->useLight && drawn->lightOn;
     }
+    for (const auto& entry : holder->weaponOrder)
+        if (const game::WeaponBehavior* w = entry ? entry->getComponent<game::WeaponBehavior>() : nullptr;
+            w && w->haveWeapon)
+            weapon.carried.push_back(entry->name());
     for (const game::WeaponBehavior* w : holder->object().getComponentsInChildren<game::WeaponBehavior>(true)) {
         weapon.shotsFired += w->shotsFired;
         weapon.hits += w->hitsLanded;
@@ -192,6 +197,8 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
             j["weapon"] = {{"current", report.weapon->current},
                            {"ammo", optionalInt(report.weapon->ammo)},
                            {"magazine", optionalInt(report.weapon->magazine)},
+                           {"carried", report.weapon->carried},
+                           {"flashlight", report.weapon->flashlight},
                            {"shotsFired", report.weapon->shotsFired},
                            {"hits", report.weapon->hits}};
         else

@@ -21,6 +21,8 @@ struct WeaponRunReport {
     std::string current;     // the shared current weapon's name
     std::optional<int> ammo;      // spare rounds of the drawn weapon
     std::optional<int> magazine;  // rounds in its magazine
+    std::vector<std::string> carried;  // the weapons the player has, in slot order
+    bool flashlight = false;  // the drawn weapon's light is on
     int shotsFired = 0;      // over every weapon the holder has
     int hits = 0;
 };

@@ -39,7 +39,10 @@ float fontSizeFor(float fontScale, int screenHeight) {
 
 }  // namespace
 
-void AmmoText::onStart() {
+void AmmoText::onCreate() { takeTextWidget(); }
+void AmmoText::onStart() { takeTextWidget(); }
+
+void AmmoText::takeTextWidget() {
     if (!guiTextComponent) guiTextComponent = object().getComponent<engine::Text>();
     engine::Text* text = guiTextComponent.get();
     if (!text) return;
@@ -47,7 +50,9 @@ void AmmoText::onStart() {
     text->fontSize = fontSizeFor(fontScale, world().screen().height);
 }
 
-void AmmoText::onUpdate() {
+void AmmoText::onUpdate() { refresh(); }
+
+void AmmoText::refresh() {
     engine::Text* text = guiTextComponent.get();
     if (!text) return;
     const engine::Screen& screen = world().screen();

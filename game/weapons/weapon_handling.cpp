@@ -305,6 +305,7 @@ void WeaponBehavior::updateAmmoDisplay() {
         text->horizontalOffsetAmt = text->horizontalOffset;
         text->verticalOffsetAmt = text->verticalOffset;
         if (gun) text->showMags = doReload;
+        text->refresh();
     };
     show(AmmoText1.get());
     if (AmmoText2.size() > kAmmoWidgetOfTheView) show(AmmoText2[kAmmoWidgetOfTheView].get());

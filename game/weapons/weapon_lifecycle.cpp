@@ -223,6 +223,8 @@ void WeaponBehavior::InitializeWeapon() {
     if (!unarmed && outOfThrows && walker) walker->hideWeapon = true;
 
     if (useLight) setLight(lightOn);
+    // The counts show from the frame the weapon is drawn in, the level's first included.
+    updateAmmoDisplay();
 
     const PlayerWeapons* holder = PlayerWeaponsComponent.get();
     const bool nothingToDraw = ammo < 1 && !doReload && !isMelee();

@@ -130,7 +130,7 @@ expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
 
 # The weapon figures of a run: the drawn weapon, its rounds, shots, hits and the targets hit.
 # Every weapon control of the script is one the rig and the heads-up buttons take.
-check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 1 --seconds 4 \
+check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 2 --seconds 4 \
   --input "$here/weapon_controls.txt" --json
 for slot in Melee Primary Secondary; do expect_text "$slot button by script" "$dir/out" "$slot Weapon toggled True"; done
 grep -qE 'expected a button|no receiver|is not an operation of|does not exist' "$dir/out" "$dir/err" \
@@ -236,6 +236,38 @@ set +m
 
 check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --input "$here/cli_test.sh"
 check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
+
+# Weapons in play. json_check NAME FILE PYTHON-EXPRESSION-OVER-j: the run's JSON answers true.
+json_check() {
+  python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); sys.exit(0 if eval(sys.argv[2]) else 1)' "$2" "$3" \
+    && pass || { fail "$1: $3 is false for:"; cat "$2"; }
+}
+# The mission decides the weapons in hand; the dark missions switch the flashlight on.
+for case in "1|M9|['M9', 'Katana']|False" "2|MP5|['MP5', 'Shotgun', 'Katana']|False" \
+            "5|MP5|['MP5', 'Shotgun', 'Katana']|False" "3|MP5|['MP5', 'Shotgun']|True"; do
+  IFS='|' read -r mission drawn carried light <<<"$case"
+  check "mission $mission weapons" 0 "$zedline" --content "$content" --store "$dir/loadout.db" run --mission "$mission" \
+    --seconds 3 --json
+  json_check "mission $mission weapons" "$dir/out" \
+    "j['weapon']['current'] == '$drawn' and j['weapon']['carried'] == $carried and j['weapon']['flashlight'] == $light"
+done
+# Two seconds of held fire from the MP5 at the 8 m target: it fires at its rate, empties the
+# magazine, reloads by itself, and the target records the hits and falls.
+check "held fire" 0 "$zedline" --content "$content" --store "$dir/fire.db" run --mission 2 --seconds 8 \
+  --input "$here/hold_fire_two_seconds.txt" --json
+json_check "held fire empties and reloads" "$dir/out" \
+  "j['weapon']['shotsFired'] == 30 and j['weapon']['magazine'] == 30 and j['weapon']['ammo'] == 150"
+json_check "held fire hits the target" "$dir/out" \
+  "[t['name'] for t in j['targetsHit']] == ['Target 8m'] and j['targetsHit'][0]['hits'] >= 5 and j['targetsHit'][0]['down']"
+# A switch blocks the trigger for its length, then the new weapon fires.
+check "switch blocks fire" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --mission 2 --seconds 5 \
+  --input "$here/switch_then_fire.txt" --json
+json_check "switch blocks fire" "$dir/out" \
+  "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 0 and j['weapon']['magazine'] == 8"
+check "fire after the switch" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --mission 2 --seconds 5 \
+  --input "$here/switch_then_fire_after.txt" --json
+json_check "fire after the switch" "$dir/out" \
+  "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 1 and j['weapon']['magazine'] == 7"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

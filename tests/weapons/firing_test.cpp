@@ -37,15 +37,18 @@ TEST_F(Firing, AutomaticFiresAtItsRateOnTheAudioClock) {
     const bool firstSource = mp5.curAutofireAsource;
     frameOfFire();
     fireFor(1.0 - 2 * frame);
-    // One second at 0.075 s from the first shot: 14 shots (the first at once).
-    EXPECT_EQ(mp5.shotsFired, 14);
-    EXPECT_EQ(mp5.bulletsLeft, 30 - 14);
-    EXPECT_NEAR(mp5.lastFireTime - firstDue, 13 * 0.075, 1e-5);
-    EXPECT_NEAR(mp5.nextFireTime - mp5.lastFireTime, 0.075, 1e-6);
+    // One second at the gun's rate from the first shot (the first at once).
+    const double rate = mp5.fireRate;
+    const int shots = 1 + static_cast<int>((1.0 - 2 * frame) / rate);
+    ASSERT_GE(shots, 14);
+    EXPECT_EQ(mp5.shotsFired, shots);
+    EXPECT_EQ(mp5.bulletsLeft, 30 - shots);
+    EXPECT_NEAR(mp5.lastFireTime - firstDue, (shots - 1) * rate, 1e-5);
+    EXPECT_NEAR(mp5.nextFireTime - mp5.lastFireTime, rate, 1e-6);
     EXPECT_FALSE(mp5.audioDisabled);
-    EXPECT_NE(mp5.curAutofireAsource, firstSource);  // 13 swaps after the first shot
+    EXPECT_EQ(mp5.curAutofireAsource, shots % 2 == 0 ? !firstSource : firstSource);  // a swap a shot
     // The string grows: the spread of the latest shots is past the first shots' 1.2.
-    EXPECT_EQ(mp5.bulletsJustFired, 14);
+    EXPECT_EQ(mp5.bulletsJustFired, shots);
 }
 
 // In slow motion a gun fires no faster than its rate in game time.

@@ -190,11 +190,11 @@ TEST_F(Handling, OffhandBashOncePerInterval) {
 // The heads-up text shows a gun's magazine and spare; a melee weapon shows 5 / 5.
 TEST_F(Handling, AmmunitionDisplay) {
     loadAndSettle(2);
-    // The heads-up instance: its own widget and the one under it that the view shows.
-    engine::SceneObject& gui = world().createObject("Ammo GUI");
-    gui.addComponent<game::AmmoText>();
-    game::AmmoText* text = &world().createObject("Ammo Text", &gui).addComponent<game::AmmoText>();
-    inventory->ammoGuiObjInstance = &gui;
+    // The holder's heads-up instance: the weapons write its own widget and the one under it.
+    engine::SceneObject* gui = inventory->ammoGuiObjInstance.get();
+    ASSERT_NE(gui, nullptr);
+    game::AmmoText* text = gui->getComponent<game::AmmoText>();
+    ASSERT_NE(text, nullptr);
     game::WeaponBehavior& mp5 = draw("MP5");
     mp5.bulletsLeft = 12;
     mp5.ammo = 90;

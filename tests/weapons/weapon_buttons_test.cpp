@@ -2,6 +2,8 @@
 // a desktop and a phone screen, pressed by a mouse click or a finger, and each with its six logos.
 #include <gtest/gtest.h>
 
+#include "game/state/player_pref.h"
+
 #include <filesystem>
 #include <string>
 
@@ -39,6 +41,8 @@ protected:
     void loadMission(int width, int height) {
         world().screen().width = width;
         world().screen().height = height;
+        // A mission with all three slots filled: an empty slot's button is hidden.
+        game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 2;
         ASSERT_TRUE(runtime_->scenes().loadNow(2).empty());
         step();
     }
