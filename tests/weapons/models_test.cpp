@@ -117,7 +117,8 @@ TEST_F(WeaponModels, EachWeaponShowsAModelOfItsSizeOnThePlayersLayerWithTheFlash
 }
 
 // Every curve of a clip must find what it moves under the player that plays it, and a clip that
-// plays once must end at rest, or the weapon is left out of its hold after a shot or a swing.
+// plays once must end at rest, or the model or the view is left out of its hold after a shot, a
+// swing, a reload or a sprint.
 void expectClipsPlayable(engine::ClipPlayer& player, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         SCOPED_TRACE(player.object().name() + " \"" + name + "\"");
@@ -164,7 +165,7 @@ TEST_F(WeaponModels, EveryClipTheWeaponsPlayIsThereAndMovesItsModel) {
             if (w.bulletsToReload != w.bulletsPerClip) meshClips.push_back("Neutral");
         }
         expectClipsPlayable(clipsOf(w.weaponMesh.get()), meshClips);
-        expectClipsPlayable(clipsOf(ref.get()), {w.PistolSprintAnim ? "PistolSprinting" : "RifleSprinting"});
+        if (!w.unarmed) expectClipsPlayable(clipsOf(ref.get()), {w.PistolSprintAnim ? "PistolSprinting" : "RifleSprinting"});
         ref->setActive(wasActive);
     }
     expectClipsPlayable(clipsOf(world().find("Main Camera")),
