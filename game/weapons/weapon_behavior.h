@@ -390,12 +390,17 @@ private:
     void updateRoll();
     void updateShading();
 
+    engine::Vec3 poseAngles_;
     engine::Vec3 poseVelocity_;
     float rollVelocity_ = 0;
     float smoothedStrafe_ = 0;
+    engine::Vec3 meshBasePos_;  // the mesh's pose before this frame's roll
+    engine::Quat meshBaseRot_ = engine::Quat::identity;
+    bool meshRolled_ = false;
     float lastShadeCheck_ = -16;
     bool thirdPersonHidden_ = false;
-    std::vector<engine::Material*> shadedMaterials_;
+    bool shadedCollected_ = false;
+    std::vector<engine::Ref<engine::MeshRenderer>> shadedRenderers_;
 };
 
 }  // namespace game
