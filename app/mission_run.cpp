@@ -7,6 +7,7 @@
 
 #include "app/runtime.h"
 #include "app/scene_run.h"
+#include "game/state/mission_table.h"
 #include "app/stop_signal.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int missionScene = 2;
+constexpr int darkMissionScene = 3;
 
 using SettingMap = std::map<std::string, engine::SettingValue, std::less<>>;
 
@@ -82,7 +84,8 @@ int chooseMission(Runtime& runtime, int mission, const std::optional<std::string
     if (difficulty) runtime.store().setString(game::keys::GameplayDifficulty, *difficulty);
     game::PlayerPref::MissionNo = mission;
     game::PlayerPref::LevelNo = mission;
-    return missionScene;
+    game::PlayerPref::IsDarkLevel = game::missions::isDarkMission(mission);
+    return game::PlayerPref::IsDarkLevel ? darkMissionScene : missionScene;
 }
 
 MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) {

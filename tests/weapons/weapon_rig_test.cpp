@@ -1,0 +1,26 @@
+#include "tests/weapons/weapons_fixture.h"
+
+namespace weapontest {
+namespace {
+
+using WeaponRig = WeaponScene;
+
+// The holder carries the ten weapons in slot order under the names the saved statistics use,
+// every one on the player's own layer so no shot of the player's can hit them.
+TEST_F(WeaponRig, TenWeaponsInSlotOrder) {
+    load(1);
+    const char* names[] = {"Hands", "Knife", "M9", "MP5", "Sniper", "AK47", "M4", "Shotgun", "Grenade", "Katana"};
+    ASSERT_EQ(inventory->weaponOrder.size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const engine::SceneObject* object = inventory->weaponOrder[i].get();
+        ASSERT_NE(object, nullptr) << i;
+        EXPECT_EQ(object->name(), names[i]);
+        EXPECT_EQ(object->layer(), 8) << names[i];
+        EXPECT_NE(object->getComponent<game::WeaponBehavior>(), nullptr) << names[i];
+    }
+    ASSERT_EQ(inventory->grenadeOrder.size(), 1u);
+    EXPECT_EQ(inventory->grenadeOrder[0].get(), inventory->weaponOrder[8].get());
+}
+
+}  // namespace
+}  // namespace weapontest
