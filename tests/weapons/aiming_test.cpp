@@ -1,0 +1,180 @@
+#include <cmath>
+
+#include "engine/audio/audio_clip_field.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "game/weapons/gun_sway.h"
+#include "tests/weapons/weapons_fixture.h"
+
+namespace weapontest {
+namespace {
+
+class Aiming : public WeaponScene {
+protected:
+    float mainFov() { return engine::Camera::main(world())->fieldOfView; }
+    float weaponFov() {
+        const engine::SceneObject* cam = sights->weaponCameraObj.get();
+        return cam ? cam->getComponent<engine::Camera>()->fieldOfView : -1.0f;
+    }
+
+    // Draws a weapon of the arsenal through the holder's own switch, and waits out its ready time.
+    void draw(const std::string& name) {
+        inventory->GiveAllWeaponsAndAmmo();
+        for (int i = 0; i < static_cast<int>(inventory->weaponOrder.size()); ++i)
+            if (inventory->weaponOrder[static_cast<std::size_t>(i)]->name() == name)
+                inventory->startSelectWeapon(i, false, false);
+        run(2.0);
+        ASSERT_EQ(drawnName(), name);
+        ASSERT_EQ(sights->gun.get(), &drawn()->object());
+    }
+
+    // A quick tap toggles the sights (the zoom button's "both" mode).
+    void tapZoom() { press("Zoom"); }
+
+    engine::Vec3 gunLocal() { return sights->gun->transform().localPosition(); }
+};
+
+TEST_F(Aiming, SprintWidensTheViewAndStoppingNarrowsItBack) {
+    loadAndSettle(1);
+    EXPECT_NEAR(mainFov(), sights->defaultFov, 0.05f);
+    hold("Forward");
+    step();
+    press("Sprint");
+    run(1.5);
+    ASSERT_TRUE(walker->sprintActive);
+    EXPECT_NEAR(mainFov(), 85, 0.05f);
+    EXPECT_NEAR(weaponFov(), 85 - sights->weaponCamFovDiff, 0.05f);
+    release("Forward");
+    run(1.5);
+    EXPECT_FALSE(walker->sprintActive);
+    EXPECT_NEAR(mainFov(), 75, 0.05f);
+    EXPECT_NEAR(weaponFov(), 75 - sights->weaponCamFovDiff, 0.05f);
+}
+
+// The sniper's sights take the heads-up zoom value; any other gun its own zoomFOV.
+TEST_F(Aiming, ZoomFieldOfViewPerWeapon) {
+    for (const std::string name : {"M9", "Sniper"}) {
+        SCOPED_TRACE(name);
+        loadAndSettle(1);
+        ASSERT_NO_FATAL_FAILURE(draw(name));
+        game::PlayerPref::Fov = 20;
+        hold("Zoom");
+        run(1.5);
+        ASSERT_TRUE(player->zoomed);
+        const float expected = name == "Sniper" ? static_cast<float>(game::PlayerPref::Fov) : drawn()->zoomFOV;
+        EXPECT_NEAR(mainFov(), expected, 0.05f);
+        EXPECT_NEAR(weaponFov(), expected - sights->weaponCamFovDiff, 0.05f);
+        release("Zoom");
+        run(1.5);
+        EXPECT_NEAR(mainFov(), 75, 0.05f);
+    }
+}
+
+// Counts the sounds started on the player's effects source while the sights go up and down.
+TEST_F(Aiming, SightsSoundOncePerZoomInAndOutForGunsOnly) {
+    for (const auto& [name, sounds] : {std::pair{std::string("M9"), 2}, std::pair{std::string("Knife"), 0}}) {
+        SCOPED_TRACE(name);
+        loadAndSettle(1);
+        // The rig names no sights sounds yet; the built-in ones make them audible here.
+        if (!sights->sightsUpSnd) sights->sightsUpSnd = engine::findSound("ui_click");
+        if (!sights->sightsDownSnd) sights->sightsDownSnd = engine::findSound("typing_tick");
+        ASSERT_NO_FATAL_FAILURE(draw(name));
+        engine::AudioSource* source = player->otherfx.get();
+        ASSERT_NE(source, nullptr);
+        int started = 0;
+        bool wasPlaying = source->isPlaying();
+        auto watch = [&](double seconds) {
+            for (int i = 0; i < static_cast<int>(seconds / frame); ++i) {
+                step();
+                const bool playing = source->isPlaying();
+                started += playing && !wasPlaying;
+                wasPlaying = playing;
+            }
+        };
+        hold("Zoom");
+        watch(2.0);
+        release("Zoom");
+        watch(2.0);
+        EXPECT_EQ(started, sounds);
+    }
+}
+
+// A reload keeps the weapon at the hip even with the sights toggled up.
+TEST_F(Aiming, ReloadRefusesTheSights) {
+    loadAndSettle(1);
+    ASSERT_NO_FATAL_FAILURE(draw("M9"));
+    press("Fire");
+    run(0.5);
+    const game::WeaponBehavior& m9 = *drawn();
+    tapZoom();
+    run(0.2);
+    press("Reload");
+    run(0.3);
+    ASSERT_TRUE(sights->reloading);
+    run(0.5);
+    ASSERT_TRUE(sights->reloading);
+    EXPECT_NEAR(mainFov(), 75, 0.5f);
+    const float hipX = sights->horizontalGunPosAmt;
+    EXPECT_NEAR(gunLocal().x, hipX, 0.01f);
+    EXPECT_GT(std::fabs(gunLocal().x - m9.weaponZoomXPosition), 0.02f);
+}
+
+// A pause gives the sway no time to measure a turn in: nothing may come out of it but numbers.
+TEST_F(Aiming, SwayStaysFiniteThroughAPause) {
+    loadAndSettle(1);
+    const game::GunSway* sway = world().findComponent<game::GunSway>(true);
+    ASSERT_NE(sway, nullptr);
+    world().clock().setTimeScale(0);
+    run(0.5);
+    world().clock().setTimeScale(1);
+    run(0.5);
+    for (const float v : {sway->localSide, sway->localRaise, sights->side, sights->raise, sights->newPos.x,
+                          sights->newPos.y, sights->nextPos.x, sights->bobPos.x})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+    const engine::Quat q = sway->object().transform().localRotation();
+    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
+}
+
+// The shade test looks back along the sun's light, once every updateInterval.
+TEST_F(Aiming, ShadingFollowsTheSunsDirectionAtItsInterval) {
+    loadAndSettle(1);
+    ASSERT_NO_FATAL_FAILURE(draw("M9"));
+    game::WeaponBehavior& m9 = *drawn();
+    m9.shadeWeapon = true;
+    engine::Light* sun = engine::Light::firstActiveDirectional(world());
+    ASSERT_NE(sun, nullptr);
+    // A sun has no place: move its object under the ground, where a line to it would be blocked.
+    sun->object().transform().setPosition({0, -500, 0});
+    run(1.0);
+    ASSERT_FALSE(m9.shaded);
+
+    // A roof toward the sun, 5 m off along the reverse of its light.
+    const engine::Vec3 eye = engine::Camera::main(world())->object().transform().position();
+    engine::SceneObject& roof = world().createObject("Roof");
+    roof.transform().setPosition(eye - sun->object().transform().forward() * 5.0f);
+    roof.addComponent<engine::BoxCollider>().size = {6, 0.5f, 6};
+    engine::PhysicsWorld::of(world())->syncTransforms();
+
+    // Within one interval the flag changes once, and then holds.
+    int changes = 0;
+    bool last = m9.shaded;
+    for (int i = 0; i < static_cast<int>(m9.updateInterval / frame); ++i) {
+        step();
+        changes += m9.shaded != last;
+        last = m9.shaded;
+    }
+    EXPECT_TRUE(m9.shaded);
+    EXPECT_EQ(changes, 1);
+
+    world().destroy(roof);
+    step();
+    EXPECT_TRUE(m9.shaded) << "the roof went between two tests";
+    run(m9.updateInterval + frame);
+    EXPECT_FALSE(m9.shaded);
+}
+
+}  // namespace
+}  // namespace weapontest
