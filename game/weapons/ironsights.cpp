@@ -273,11 +273,10 @@ void Ironsights::updateBobPosition(const Frame& f) {
     yDampSpeedAmt_ = engine::moveTowards(yDampSpeedAmt_, yDampSpeed, f.dt);
 }
 
-// 3. The weapon follows its target; turning on the spot snaps it, so it never trails the view.
+// 3. The weapon follows its target; when a script has just set the view, it snaps with it.
 void Ironsights::updateFollow(const Frame& f) {
-    const InputControl* input = f.input;
-    if (input && (input->lookX != 0.0f || input->lookY != 0.0f)) lastLookTime_ = f.now;
-    if (f.now < lastLookTime_ + 0.1f && !f.moving) {
+    const float lookMovedTime = f.look ? f.look->playerMovedTime : -16.0f;
+    if (f.now < lookMovedTime + 0.1f && !f.moving) {
         newPos = nextPos;
         posVelocity_ = {};
     } else {

@@ -170,7 +170,6 @@ private:
     float jumpmove_ = 0;
     bool zoomPose_ = false;
     bool wasZoomPose_ = false;
-    float lastLookTime_ = -16;
     float pivotAngle_ = 0, pivotAngleVelocity_ = 0;
 };
 
