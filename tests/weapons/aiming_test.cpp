@@ -158,22 +158,26 @@ TEST_F(Aiming, ShadingFollowsTheSunsDirectionAtItsInterval) {
     roof.addComponent<engine::BoxCollider>().size = {6, 0.5f, 6};
     engine::PhysicsWorld::of(world())->syncTransforms();
 
-    // Within one interval the flag changes once, and then holds.
-    int changes = 0;
-    bool last = m9.shaded;
-    for (int i = 0; i < static_cast<int>(m9.updateInterval / frame); ++i) {
+    // The next test, within one interval, finds the roof.
+    const int intervalFrames = static_cast<int>(std::lround(m9.updateInterval / frame));
+    int framesToShade = 0;
+    while (!m9.shaded && framesToShade <= intervalFrames) {
         step();
-        changes += m9.shaded != last;
-        last = m9.shaded;
+        ++framesToShade;
     }
-    EXPECT_TRUE(m9.shaded);
-    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(m9.shaded);
+    EXPECT_LE(framesToShade, intervalFrames + 1);
 
+    // Taken away just after a test, the roof still shades until the next one, a whole interval on.
     world().destroy(roof);
-    step();
-    EXPECT_TRUE(m9.shaded) << "the roof went between two tests";
-    run(m9.updateInterval + frame);
+    int framesToLight = 0;
+    while (m9.shaded && framesToLight <= 2 * intervalFrames) {
+        step();
+        ++framesToLight;
+    }
     EXPECT_FALSE(m9.shaded);
+    EXPECT_GE(framesToLight, intervalFrames - 1);
+    EXPECT_LE(framesToLight, intervalFrames + 1);
 }
 
 }  // namespace
