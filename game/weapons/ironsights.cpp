@@ -177,9 +177,11 @@ void Ironsights::onStart() {
             for (engine::SceneObject* child : camObj.children())
                 if (child->getComponent<engine::Camera>()) weaponCameraObj = child;
         newFov = nextFov = main->fieldOfView;
+        mainCamera_ = main;
     }
     if (!PlayerWeaponsComponent && FPSPlayerComponent && FPSPlayerComponent->weaponObj)
         PlayerWeaponsComponent = FPSPlayerComponent->weaponObj->getComponent<PlayerWeapons>();
+    weaponCamera_ = cameraOf(weaponCameraObj);
     if (!WeaponPivotComponent && PlayerWeaponsComponent)
         WeaponPivotComponent = PlayerWeaponsComponent->object().getComponentInChildren<WeaponPivot>(true);
     yDampSpeedAmt_ = yDampSpeed;
@@ -289,11 +291,11 @@ void Ironsights::updateFollow(const Frame& f) {
 
 // 4. Field of view of the view and of the weapon layer.
 void Ironsights::updateFieldOfView(const Frame& f) {
-    engine::Camera* main = engine::Camera::main(world());
+    engine::Camera* main = mainCamera_.get();
     if (!main) return;
     newFov = engine::smoothDamp(main->fieldOfView, nextFov, fovVelocity_, FovSmoothSpeed, engine::kNoSpeedLimit,
                                 f.smoothDt);
-    if (engine::Camera* weaponCam = cameraOf(weaponCameraObj)) weaponCam->fieldOfView = aim::weaponCameraFov(newFov, weaponCamFovDiff);
+    if (engine::Camera* weaponCam = weaponCamera_.get()) weaponCam->fieldOfView = aim::weaponCameraFov(newFov, weaponCamFovDiff);
     main->fieldOfView = newFov;
 }
 

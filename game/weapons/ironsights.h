@@ -154,6 +154,7 @@ private:
     float baseSensitivity(const Frame& f) const;
     CameraBobPreset stancePreset(const Frame& f) const;
 
+    engine::Ref<engine::Camera> mainCamera_, weaponCamera_;  // found at start
     // Working state of the frame steps.
     float perlinbobAmt_ = 1, perlinScaleAmt_ = 1, perlinSpeedAmt_ = 1, weaponPerlinAmt_ = 1;
     float bobDeltaAmount_ = 0;
