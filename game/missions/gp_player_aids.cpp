@@ -1,5 +1,7 @@
-// The aids the gameplay manager offers the player in a mission: armour, the sniper zoom and the
-// heads-up crosshair. A reference the scene leaves unset skips only the step that needs it.
+// The aids the gameplay manager offers the player in a mission: armour, the sniper zoom, the
+// heads-up crosshair, the grenade stock and the ammunition counter. A reference the scene
+// leaves unset skips only the step that needs it.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -20,6 +22,7 @@ namespace game {
 namespace {
 
 using hud::imageOf;
+using hud::setText;
 using hud::show;
 
 // The weapon camera draws the weapon layer and leaves the scope layer out, so the gun vanishes
@@ -30,6 +33,11 @@ constexpr float kScopeDelay = 0.25f;
 constexpr float kScopeSliderValue = 25.0f;
 constexpr float kWeaponCameraFieldOfView = 90.0f;
 constexpr std::string_view kLayerChange = "SetLayerOnAll";
+// The melee weapon's slot: it has no ammunition to count.
+constexpr int kMeleeSlot = 9;
+constexpr int kAmmoReturnFrames = 20;
+
+std::string ammoLine() { return std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo); }
 
 void setImageEnabled(const ObjectRef& object, bool enabled) {
     if (engine::UiImage* image = imageOf(object)) image->setEnabled(enabled);
@@ -144,7 +152,34 @@ void GP_manager::DisbleCrossHair() { setImageEnabled(GPMain.crossHair1, false); 
 void GP_manager::CrossHairColer_red() { setImageColor(GPMain.crossHair1, engine::Color{1, 0, 0, 1}); }
 void GP_manager::CrossHairColer_white() { setImageColor(GPMain.crossHair1, engine::Color{1, 1, 1, 1}); }
 
-void GP_manager::usegarnade() {}
-void GP_manager::Ammo() {}
+// The stock is the saved one, so a grenade spent here stays spent if the mission is left.
+void GP_manager::usegarnade() {
+    PlayerPref::TotalGrenade = std::max(engine::settings().getInt(keys::TotalGarnade) - 1, 0);
+    engine::settings().setInt(keys::TotalGarnade, PlayerPref::TotalGrenade);
+    setText(GPMain.TxtGarnade, std::to_string(PlayerPref::TotalGrenade));
+}
+
+// The counter hides for the melee weapon and comes back a few frames after switching away,
+// once the new weapon has published its figures.
+void GP_manager::Ammo() {
+    if (PlayerPref::IsGameOver || PlayerPref::IsGamePause) return;
+    engine::Text* text = GPMain.TxtAmmo.get();
+    engine::SceneObject* counter = text ? text->object().parent() : nullptr;
+    if (PlayerPref::CurrentGunIndex == kMeleeSlot) {
+        if (counter) counter->setActive(false);
+        ammoFramesAfterKnifeOff = 0;
+        return;
+    }
+    if (counter && !counter->activeSelf()) {
+        bulletLeft = PlayerPref::BulletLeft;
+        setText(GPMain.TxtAmmo, ammoLine());
+        if (ammoFramesAfterKnifeOff > kAmmoReturnFrames) counter->setActive(true);
+        ++ammoFramesAfterKnifeOff;
+    }
+    if (bulletLeft != PlayerPref::BulletLeft) {
+        bulletLeft = PlayerPref::BulletLeft;
+        setText(GPMain.TxtAmmo, ammoLine());
+    }
+}
 
 }  // namespace game

@@ -125,6 +125,49 @@ public:
     void onLateUpdate() override;
 
     static void describe(engine::TypeBuilder<PlayerWeapons>& type);
+
+private:
+    // Creation.
+    void grantLoadout(const MissionLoadout& loadout);
+    void findReferences();
+    void findSun();
+
+    // Every frame.
+    void returnFromGrenade();
+    void endPullWhileHidden();
+    bool inputAllowed() const;
+    void handleInput();
+    void selectGrenade();
+    void startOffhandThrow();
+    void handleDrops();
+    void cycleWeapons();
+    void selectDirectly();
+    void updateTimers();
+    void pauseLoopingAudio();
+
+    // Choosing a weapon.
+    bool selectable(int weapon, bool skipBackup) const;
+    int highestSelectable() const;
+    int lowestSelectableBelowLast(bool skipBackup) const;
+    int previousWeapon() const;
+    int nextWeapon() const;
+
+    // The switch sequence.
+    bool switchRefused(int index, bool isOffhandThrow) const;
+    void refreshAnimationPlayers();
+    void writeSharedCurrentWeapon(int index) const;
+    void putAwayCurrentWeapon();
+    void playSwitchSoundAndCamera();
+    void drawWeapon(int index, bool endOffhandThrow);
+    void parkWeapon(engine::SceneObject& weapon);
+
+    bool weaponHidden() const;
+    float now() const;
+    float levelTime() const;
+    float timeScale() const;
+    engine::AudioSource* loopingSource() const;
+
+    bool returnOwed_ = false;  // a throw or pull ended while the weapon was hidden: return when in view
 };
 
 // On the heads-up display: the logos of the three weapon buttons.

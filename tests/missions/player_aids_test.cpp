@@ -1,4 +1,5 @@
-// The aids the manager offers the player: the armour countdown, the sniper zoom, the crosshair.
+// The aids the manager offers the player: the armour countdown, the sniper zoom, the crosshair,
+// the grenade stock and the ammunition counter.
 #include "engine/render/camera.h"
 #include "engine/ui/slider.h"
 #include "game/state/saved_keys.h"
@@ -156,6 +157,77 @@ TEST_F(SniperZoom, TheCrosshairOperationsShowEnableAndColourIt) {
     EXPECT_EQ(image.color, (engine::Color{1, 0, 0, 1}));
     mission->CrossHairColer_white();
     EXPECT_EQ(image.color, (engine::Color{1, 1, 1, 1}));
+}
+
+// The saved stock is what is spent, never below nothing, and the heads-up figure follows it.
+TEST_F(PlayerAids, AGrenadeSpendsOneFromTheSavedStockDownToNone) {
+    engine::Text& figure = text("TxtGarnade");
+    start(10, 100, 10, [&](engine::SceneObject&, game::GP_manager& m) { m.GPMain.TxtGarnade = &figure; });
+    store.setInt(keys::TotalGarnade, 2);
+    PlayerPref::TotalGrenade = 7;  // a stale in-memory count does not matter
+    struct Throw {
+        int savedAfter;
+        std::string shown;
+    };
+    for (const Throw& t : {Throw{1, "1"}, Throw{0, "0"}, Throw{0, "0"}}) {
+        mission->usegarnade();
+        EXPECT_EQ(store.getInt(keys::TotalGarnade), t.savedAfter);
+        EXPECT_EQ(PlayerPref::TotalGrenade, t.savedAfter);
+        EXPECT_EQ(figure.text, t.shown);
+    }
+}
+
+class AmmoCounter : public PlayerAids {
+protected:
+    void SetUp() override {
+        PlayerAids::SetUp();
+        counter = &object("AmmoCounter");
+        figure = &world.createObject("TxtAmmo", counter).addComponent<engine::Text>();
+        start(10, 100, 10, [this](engine::SceneObject&, game::GP_manager& m) { m.GPMain.TxtAmmo = figure; });
+        PlayerPref::IsGameOver = PlayerPref::IsGamePause = false;
+    }
+    engine::SceneObject* counter = nullptr;
+    engine::Text* figure = nullptr;
+};
+
+TEST_F(AmmoCounter, FollowsTheMagazineAndHidesForTheMeleeWeaponUntilTheTwentySecondFrameAway) {
+    PlayerPref::CurrentGunIndex = 2;
+    PlayerPref::BulletLeft = 15;
+    PlayerPref::Ammo = 60;
+    mission->Ammo();
+    EXPECT_EQ(figure->text, "15/60");
+    PlayerPref::BulletLeft = 14;
+    mission->Ammo();
+    EXPECT_EQ(figure->text, "14/60");
+
+    PlayerPref::CurrentGunIndex = 9;
+    mission->Ammo();
+    EXPECT_FALSE(counter->activeSelf());
+
+    PlayerPref::CurrentGunIndex = 3;
+    PlayerPref::BulletLeft = 30;
+    PlayerPref::Ammo = 120;
+    for (int call = 1; call <= 21; ++call) {
+        mission->Ammo();
+        ASSERT_FALSE(counter->activeSelf()) << "call " << call;
+    }
+    EXPECT_EQ(figure->text, "30/120") << "the figure is ready before it shows";
+    mission->Ammo();
+    EXPECT_TRUE(counter->activeSelf()) << "shown on the 22nd call";
+}
+
+TEST_F(AmmoCounter, StandsStillWhileTheGameIsPausedOrOver) {
+    PlayerPref::CurrentGunIndex = 2;
+    PlayerPref::BulletLeft = 15;
+    PlayerPref::Ammo = 60;
+    mission->Ammo();
+    PlayerPref::BulletLeft = 3;
+    for (bool* flag : {&PlayerPref::IsGamePause, &PlayerPref::IsGameOver}) {
+        *flag = true;
+        mission->Ammo();
+        EXPECT_EQ(figure->text, "15/60");
+        *flag = false;
+    }
 }
 
 }  // namespace

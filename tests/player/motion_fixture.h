@@ -5,6 +5,7 @@
 #include "game/state/sound_table.h"
 #include <gtest/gtest.h>
 
+#include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
@@ -27,6 +28,7 @@
 #include "game/player/krelplayer.h"
 #include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
+#include "game/weapons/register_weapons.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
 
@@ -42,8 +44,9 @@ protected:
         engine::registerPhysicsTypes();
         engine::registerRenderTypes();
         engine::registerAudioTypes();
+        engine::registerAnimationTypes();
         engine::addSoundRecipes(game::sounds::table());
-        game::registerPlayerTypes();
+        game::registerWeaponTypes();  // the rig carries the weapon holder; this registers the player too
         game::PlayerPref::resetToStartValues();
         game::PlayerPref::Health = 300;
         game::PlayerPref::MaxHealth = 300;

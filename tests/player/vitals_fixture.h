@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/type_registry.h"
@@ -34,6 +35,7 @@
 #include "game/player/krelplayer.h"
 #include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
+#include "game/weapons/register_weapons.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 #include "game/state/sound_table.h"
@@ -149,12 +151,13 @@ class VitalsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::registerAudioTypes();
+        engine::registerAnimationTypes();
         engine::addSoundRecipes(game::sounds::table());
         engine::registerRenderTypes();
         engine::registerPhysicsTypes();
         engine::registerUiTypes();
         game::registerMissionTypes();
-        game::registerPlayerTypes();
+        game::registerWeaponTypes();  // the rig carries the weapon holder; this registers the player too
         engine::registerType<WeaponStandIn>("WeaponBehavior");
         engine::registerType<SightsStandIn>("Ironsights");
         engine::registerType<HealthTextStandIn>("HealthText");

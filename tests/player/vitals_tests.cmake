@@ -3,4 +3,4 @@ zed_test(player_vitals_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/vitals_damage_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/vitals_frame_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/vitals_input_test.cpp
-  DEPS zed_game_player)
+  DEPS zed_game_player zed_game_weapons)
