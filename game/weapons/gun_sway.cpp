@@ -122,7 +122,8 @@ void GunSway::onUpdate() {
         localSide = input ? input->lookX * -0.002f : 0.0f;
         localRaise = input ? input->lookY * -0.002f : 0.0f;
     } else if (lookSettled) {
-        localSide = yawChange * swingSpeed / dt;
+        // Against the turn: the weapon lags behind the view.
+        localSide = -yawChange * swingSpeed / dt;
         localRaise = pitchChange * swingSpeed / dt;
     } else {
         localSide = localRaise = 0;

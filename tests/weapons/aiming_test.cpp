@@ -138,6 +138,18 @@ TEST_F(Aiming, SwayStaysFiniteThroughAPause) {
     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
 }
 
+// Turning right, the weapon trails to the left of where it sits, and settles back when the turn ends.
+TEST_F(Aiming, TurningSwingsTheWeaponBehindTheView) {
+    loadAndSettle(1);
+    rig().setAxis(rig().axisId("Joystick Look X"), engine::InputSource::Pad, 1.0f);
+    run(0.3);
+    EXPECT_LT(sights->side, 0.0f);
+    EXPECT_LT(sights->nextPos.x, drawn()->weaponUnzoomXPosition);
+    rig().setAxis(rig().axisId("Joystick Look X"), engine::InputSource::Pad, 0.0f);
+    run(1.5);
+    EXPECT_NEAR(sights->side, 0.0f, 1e-4f);
+}
+
 // The shade test looks back along the sun's light, once every updateInterval.
 TEST_F(Aiming, ShadingFollowsTheSunsDirectionAtItsInterval) {
     loadAndSettle(1);
