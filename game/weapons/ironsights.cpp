@@ -427,7 +427,9 @@ void Ironsights::updateZoomedPose(const Frame& f) {
     const bool stabbing = f.backstab && !f.zoomed;
     if (!stabbing) {
         f.walker->zoomSpeed = true;
-        if (f.look && !w.zoomIsBlock) f.look->sensitivityAmt = baseSensitivity(f) * w.zoomSensitivity;
+        // The scope view has its own table of sensitivities by zoom.
+        if (f.look && !w.zoomIsBlock && !PlayerPref::IsZoom)
+            f.look->sensitivityAmt = baseSensitivity(f) * w.zoomSensitivity;
     }
     CameraBobPreset zoomPreset{ZoomHorizontalBobAmount, ZoomVerticalBobAmount, ZoomBobPitchAmount,
                                ZoomBobRollAmount,       ZoomBobYawAmount,      ZoomBobSpeed};
@@ -436,7 +438,8 @@ void Ironsights::updateZoomedPose(const Frame& f) {
 
 // 10. At the hip.
 void Ironsights::updateHipPose(const Frame& f) {
-    if (wasZoomPose_) resetBobPhases();
+    const bool leavingZoom = wasZoomPose_;
+    if (leavingZoom) resetBobPhases();
     wasZoomPose_ = false;
     FovSmoothSpeed = 0.18f;
     const bool switching = f.weapons && f.weapons->switching;
@@ -452,7 +455,7 @@ void Ironsights::updateHipPose(const Frame& f) {
     f.walker->zoomSpeed = false;
     if (aim::sightsSoundStep(zoomSfxState, false, f.withGun) == aim::SightsSound::down)
         playSightsSound(sightsDownSnd, f);
-    if (f.look) f.look->sensitivityAmt = baseSensitivity(f);
+    if (leavingZoom && f.look && !PlayerPref::IsZoom) f.look->sensitivityAmt = baseSensitivity(f);
     updateCameraBobs(f, stancePreset(f), 1.0f);
 }
 
