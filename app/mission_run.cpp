@@ -14,6 +14,9 @@
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/shooting_target.h"
+#include "game/weapons/weapon_behavior.h"
 
 namespace {
 
@@ -78,6 +81,36 @@ private:
     game::GP_manager::Outcome last_ = game::GP_manager::Outcome::Running;
 };
 
+std::optional<WeaponRunReport> weaponReport(const engine::World& world) {
+    const auto* holder = world.findComponent<game::PlayerWeapons>(true);
+    if (!holder) return std::nullopt;
+    WeaponRunReport weapon;
+    weapon.current = game::PlayerPref::CurrentWeaponName;
+    if (const game::WeaponBehavior* drawn = holder->CurrentWeaponBehaviorComponent.get()) {
+        weapon.ammo = drawn->ammo;
+        weapon.magazine = drawn->bulletsLeft;
+        weapon.flashlight = drawn->useLight && drawn->lightOn;
+    }
+    for (const auto& entry : holder->weaponOrder)
+        if (const game::WeaponBehavior* w = entry ? entry->getComponent<game::WeaponBehavior>() : nullptr;
+            w && w->haveWeapon)
+            weapon.carried.push_back(entry->name());
+    for (const game::WeaponBehavior* w : holder->object().getComponentsInChildren<game::WeaponBehavior>(true)) {
+        weapon.shotsFired += w->shotsFired;
+        weapon.hits += w->hitsLanded;
+    }
+    return weapon;
+}
+
+std::vector<TargetHitReport> targetsHit(const engine::World& world) {
+    std::vector<TargetHitReport> hit;
+    for (const game::ShootingTarget* t : world.findComponents<game::ShootingTarget>(true))
+        if (t->hits > 0) hit.push_back({t->object().name(), t->hits, t->knockedDown});
+    return hit;
+}
+
+nlohmann::json optionalInt(const std::optional<int>& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
+
 }  // namespace
 
 int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty) {
@@ -109,11 +142,37 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     report.time = game::GP_manager::timer;
     if (const engine::SceneObject* player = runtime.world().find("FPS Player"))
         report.position = player->transform().position();
+    report.weapon = weaponReport(runtime.world());
+    report.targetsHit = targetsHit(runtime.world());
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
     return report;
 }
+
+namespace {
+
+// "weapon M9: 12 in the magazine, 90 spare; 3 shots, 2 hits; targets hit: "Target 8m" 2 (down)"
+// "weapon none: no weapon holder; ..." when the scene has none.
+void printWeaponLine(const std::optional<WeaponRunReport>& weapon, const std::vector<TargetHitReport>& targets,
+                     std::ostream& out) {
+    const WeaponRunReport none;
+    const WeaponRunReport& w = weapon ? *weapon : none;
+    out << "weapon " << (w.current.empty() ? "none" : w.current) << ": ";
+    if (!weapon)
+        out << "no weapon holder";
+    else if (w.magazine && w.ammo)
+        out << *w.magazine << " in the magazine, " << *w.ammo << " spare";
+    else
+        out << "none drawn";
+    out << "; " << w.shotsFired << " shots, " << w.hits << " hits; targets hit: ";
+    if (targets.empty()) out << "none";
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        out << (i ? ", " : "") << '"' << targets[i].name << "\" " << targets[i].hits << (targets[i].down ? " (down)" : "");
+    out << '\n';
+}
+
+}  // namespace
 
 void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out) {
     const auto keysObject = [](const std::vector<engine::SettingEntry>& entries) {
@@ -134,6 +193,18 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
                             {"log", report.log}};
         j["position"] = report.position ? nlohmann::json{report.position->x, report.position->y, report.position->z}
                                         : nlohmann::json(nullptr);
+        if (report.weapon)
+            j["weapon"] = {{"current", report.weapon->current},
+                           {"ammo", optionalInt(report.weapon->ammo)},
+                           {"magazine", optionalInt(report.weapon->magazine)},
+                           {"carried", report.weapon->carried},
+                           {"flashlight", report.weapon->flashlight},
+                           {"shotsFired", report.weapon->shotsFired},
+                           {"hits", report.weapon->hits}};
+        else
+            j["weapon"] = nullptr;
+        j["targetsHit"] = nlohmann::json::array();
+        for (const auto& t : report.targetsHit) j["targetsHit"].push_back({{"name", t.name}, {"hits", t.hits}, {"down", t.down}});
         if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
         out << j.dump() << '\n';
         return;
@@ -144,6 +215,7 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
         << (report.stoppedBy.empty() ? "" : ", stopped by " + report.stoppedBy) << '\n';
     if (report.position)
         out << "player at (" << report.position->x << ", " << report.position->y << ", " << report.position->z << ")\n";
+    printWeaponLine(report.weapon, report.targetsHit, out);
     for (const auto& e : report.savedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
     for (const auto& e : report.unsavedKeys)
         out << "not saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << " (this run only)\n";

@@ -16,6 +16,24 @@ struct MissionRunOptions {
     double seconds = 60.0;
 };
 
+// The player's weapons at the end of a run.
+struct WeaponRunReport {
+    std::string current;     // the shared current weapon's name
+    std::optional<int> ammo;      // spare rounds of the drawn weapon
+    std::optional<int> magazine;  // rounds in its magazine
+    std::vector<std::string> carried;  // the weapons the player has, in slot order
+    bool flashlight = false;  // the drawn weapon's light is on
+    int shotsFired = 0;      // over every weapon the holder has
+    int hits = 0;
+};
+
+// A practice target that was hit.
+struct TargetHitReport {
+    std::string name;
+    int hits = 0;
+    bool down = false;
+};
+
 struct MissionRunReport {
     int mission = 0;         // the one being played at the end (next mission moves it on)
     // running, completed or failed; home when the player left for the menu before the end,
@@ -26,6 +44,8 @@ struct MissionRunReport {
     int health = 0;
     double time = 0;  // mission clock, seconds
     std::optional<engine::Vec3> position;  // of "FPS Player"
+    std::optional<WeaponRunReport> weapon;  // while the player's weapon holder is in the scene
+    std::vector<TargetHitReport> targetsHit;  // in scene order
     std::vector<engine::SettingEntry> savedKeys;    // changed by the run and in the store's file
     std::vector<engine::SettingEntry> unsavedKeys;  // changed, but kept in memory only
     std::vector<std::string> log;

@@ -1,6 +1,10 @@
 #include "game/player/ammo_text.h"
 
+#include <cmath>
+
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace game {
@@ -21,8 +25,55 @@ void AmmoText::describe(engine::TypeBuilder<AmmoText>& t) {
         .field("guiTextComponent", &AmmoText::guiTextComponent);
 }
 
-std::string AmmoText::displayText() const { return {}; }
-void AmmoText::onStart() {}
-void AmmoText::onUpdate() {}
+std::string AmmoText::displayText() const {
+    if (showMags) return "Ammo : " + std::to_string(ammoGui) + " / " + std::to_string(ammoGui2);
+    return "Ammo : " + std::to_string(ammoGui2);
+}
+
+namespace {
+
+// Pixels per em for the screen height; halves round to even.
+float fontSizeFor(float fontScale, int screenHeight) {
+    return std::nearbyint(fontScale * static_cast<float>(screenHeight));
+}
+
+}  // namespace
+
+void AmmoText::onCreate() { takeTextWidget(); }
+void AmmoText::onStart() { takeTextWidget(); }
+
+void AmmoText::takeTextWidget() {
+    if (!guiTextComponent) guiTextComponent = object().getComponent<engine::Text>();
+    engine::Text* text = guiTextComponent.get();
+    if (!text) return;
+    text->color = textColor;
+    text->fontSize = fontSizeFor(fontScale, world().screen().height);
+}
+
+void AmmoText::onUpdate() { refresh(); }
+
+void AmmoText::refresh() {
+    engine::Text* text = guiTextComponent.get();
+    if (!text) return;
+    const engine::Screen& screen = world().screen();
+    const auto width = static_cast<float>(screen.width);
+    if (ammoGui == oldAmmo && ammoGui2 == oldAmmo2 && showMags == oldShowMags_ && width == oldWidth) return;
+
+    text->setText(displayText());
+    text->color = textColor;
+    // The offsets are fractions of the screen measured from its lower left corner, where the
+    // text's lower right corner sits; the widget's canvas draws one reference pixel per pixel.
+    if (auto* place = text->object().getComponent<engine::RectTransform>()) {
+        const auto height = static_cast<float>(screen.height);
+        place->anchorMin = place->anchorMax = {0, 0};
+        place->pivot = {1, 1};
+        place->anchoredPosition = {horizontalOffsetAmt * width, height - verticalOffsetAmt * height};
+    }
+    text->fontSize = fontSizeFor(fontScale, screen.height);
+    oldAmmo = ammoGui;
+    oldAmmo2 = ammoGui2;
+    oldShowMags_ = showMags;
+    oldWidth = width;
+}
 
 }  // namespace game

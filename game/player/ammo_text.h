@@ -33,12 +33,18 @@ public:
     // The text the widget shows for its counts.
     std::string displayText() const;
 
+    // Rewrites the text when a count, showMags or the screen width changed; the weapons call it
+    // when they write the counts, so a weapon drawn at level start shows in the first frame.
+    void refresh();
+
+    void onCreate() override;
     void onStart() override;
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<AmmoText>& type);
 
 private:
+    void takeTextWidget();
     bool oldShowMags_ = true;
 };
 

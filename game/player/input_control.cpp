@@ -241,6 +241,10 @@ void InputControl::sampleButtonPresses(const engine::InputRig& rig) {
     selectNextPress = rig.getButtonDown("Select Next Weapon");
     selectPrevPress = rig.getButtonDown("Select Previous Weapon");
     selectGrenPress = rig.getButtonDown("Select Next Grenade");
+    // The number keys choose a slot as its heads-up button does; the inventory clears the flag.
+    if (rig.getButtonDown("Select Weapon 1")) selectWeap1Press = true;
+    if (rig.getButtonDown("Select Weapon 2")) selectWeap2Press = true;
+    if (rig.getButtonDown("Select Weapon 3")) selectWeap3Press = true;
     usePress = rig.getButtonDown("Use") || usePulse_;
 }
 

@@ -66,7 +66,8 @@ engine::InputBindings makeBindings() {
     b.pad = {s(n::kMoveX), s(n::kMoveY), s(n::kLookX), s(n::kLookY), s(n::kLeftTrigger), s(n::kRightTrigger),
              s(n::kDpadX), s(n::kDpadY)};
 
-    // The look pad comes first so that every button drawn over it takes the touch instead.
+    // The look pad comes first so that every button drawn over it takes the touch instead. The
+    // three weapon slots are the heads-up buttons with their logos, not touch controls.
     const auto button = [](std::string name, std::vector<std::string> buttons, engine::TouchLayout layout,
                            std::string label) {
         return engine::TouchControlDeclaration{std::move(name), TouchControlKind::Button, std::move(buttons), {}, {},
@@ -82,9 +83,6 @@ engine::InputBindings makeBindings() {
         button("Crouch", {s(n::kCrouch)}, {{0.66f, 0.87f}, 0.11f, 0.5f}, "Crouch"),
         button("Use", {s(n::kUse)}, {{0.56f, 0.87f}, 0.11f, 0.5f}, "Use"),
         button("Grenade", {s(n::kThrowGrenade)}, {{0.95f, 0.30f}, 0.11f, 0.5f}, "Grenade"),
-        button("Weapon1", {s(n::kSelectWeapon1)}, {{0.40f, 0.18f}, 0.10f, 0.5f}, "Weapon\n1"),
-        button("Weapon2", {s(n::kSelectWeapon2)}, {{0.50f, 0.18f}, 0.10f, 0.5f}, "Weapon\n2"),
-        button("Weapon3", {s(n::kSelectWeapon3)}, {{0.60f, 0.18f}, 0.10f, 0.5f}, "Weapon\n3"),
         button("Pause", {s(n::kPause)}, {{0.96f, 0.07f}, 0.09f, 0.5f}, "Pause"),
     };
     return b;

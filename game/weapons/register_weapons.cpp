@@ -3,8 +3,10 @@
 #include "engine/core/type_registry.h"
 #include "game/player/register_player.h"
 #include "game/weapons/gun_sway.h"
+#include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_pivot.h"
 
@@ -18,6 +20,8 @@ void registerWeaponTypes() {
     engine::registerType<Ironsights>("Ironsights");
     engine::registerType<WeaponPivot>("WeaponPivot");
     engine::registerType<GunSway>("GunSway");
+    engine::registerType<ShootingTarget>("ShootingTarget");
+    engine::registerType<HeadShoot>("HeadShoot");
 }
 
 }  // namespace game

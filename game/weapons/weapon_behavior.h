@@ -9,6 +9,7 @@
 //                         off-hand bash, the flashlight, the ammunition display
 //   weapon_motion.cpp     third-person hide, pose smoothing, the mesh roll, shading
 // The maths of a shot (spread, kick, cadence) are free functions in weapon_ballistics.h.
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/clip_player.h"
@@ -351,17 +352,44 @@ private:
     void findReferences();
     void setUpAmmoWidgets();
     float now() const;
+    void setReloading(bool on);
+    void updateWeaponRay();
+    void hideWhenOutOfAmmo();
+    void updateMuzzleOrigin();
+    void updateAudioPitch();
+    void updateMuzzleFlashFade();
+    void stopClipsOnDeath();
+    void resetKickAngles();
+    bool soundOn() const;
+    void playOnce(engine::AudioSource* source, const engine::AudioClipRef& clip) const;
+    static engine::ClipState* clipState(engine::ClipPlayer* player, std::string_view name);
+    // Rewinds a clip and cross-fades it in at a speed; a missing clip is skipped.
+    static void replayClip(engine::ClipPlayer* player, std::string_view name, float speed, float fade);
+    static void setClipToEnd(engine::ClipPlayer* player, std::string_view name);
+    static void setClipSpeed(engine::ClipPlayer* player, std::string_view name, float speed);
+    std::string_view sprintClipName() const;
 
     // weapon_firing.cpp
     void updateFireInput();
     void updateFireModeButton();
     engine::Sequence FireOneShot();
+    void swingMelee(bool bash);
+    void aimFromChest();
     void fireRay(int pellet);
     void meleeCast();
     void launchProjectile();
+    float gameTime() const;  // "now" of the firing code
+    bool thirdPersonView() const;
+    bool deadZoneAiming() const;
+    bool reloadRunning() const;  // the sights' reloading flag
+    float ownSprintClipTime() const;  // normalized time of "PistolSprinting" or "RifleSprinting"
+    void playClick(const engine::AudioClipRef& clip, float volume) const;
+    bool headShotCounted_ = false;  // a shot counts one head shot however many pellets find heads
+    friend struct WeaponFiringProbe;  // tests drive the fire input without the rest of the frame
 
     // weapon_hit.cpp
     void HitObject(const engine::RaycastHit& hit, engine::Vec3 directionArg, bool isSecondCast);
+    void dispatchHit(engine::SceneObject& object, engine::Vec3 hitDirection);
 
     // weapon_reload.cpp
     engine::Sequence Reload();
@@ -369,6 +397,8 @@ private:
     void updateReloadButton();
     void startReload();
     void cancelReload();
+    bool reloadMustEnd() const;
+    bool reloadButtonAllows(bool fireHeld) const;
 public:
     // Fire may cut a shell-by-shell reload short: read by the fire gate and the reload cancel alike.
     bool fireInterruptsShellReload() const;
@@ -383,12 +413,20 @@ private:
     void updateFlashlight();
     void updateAmmoDisplay();
     void setLight(bool on);
+    bool inSprintPose() const;
+    bool isHolderGrenade() const;
+    float sprintClipTime() const;
 
     // weapon_motion.cpp
     void updateThirdPersonScale();
     void updatePoseSmoothing();
     void updateRoll();
     void updateShading();
+
+    // Reload bookkeeping: when the running shell-by-shell sequence began, and whether the
+    // running magazine reload has still to move its bullets (so it completes at most once).
+    float shellSequenceStartTime_ = -16;
+    bool magazineFillPending_ = false;
 
     engine::Vec3 poseAngles_;
     engine::Vec3 poseVelocity_;

@@ -303,7 +303,8 @@ void WeaponBehavior::describe(engine::TypeBuilder<WeaponBehavior>& t) {
         .operation("InitializeWeapon", &WeaponBehavior::InitializeWeapon)
         .operation("CancelWeaponPull", &WeaponBehavior::CancelWeaponPull)
         .field("shotsFired", &WeaponBehavior::shotsFired)
-        .field("hitsLanded", &WeaponBehavior::hitsLanded);
+        .field("hitsLanded", &WeaponBehavior::hitsLanded)
+        .order(20);  // after the holder and the sway, before the sights and the pivot
 }
 
 }  // namespace game

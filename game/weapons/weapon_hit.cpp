@@ -1,8 +1,123 @@
 // What a shot does to what it reaches: the push, the damage by layer, the impact.
+#include <span>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "game/player/krelplayer.h"
+#include "game/weapons/head_shoot.h"
+#include "game/weapons/weapon_ballistics.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_hit.h"
 
 namespace game {
 
-void WeaponBehavior::HitObject(const engine::RaycastHit&, engine::Vec3, bool) {}
+namespace {
+
+constexpr int kFleshImpactCap = 3;
+
+WeaponHitReceiver* receiverFor(const engine::SceneObject& object, HitRow row) {
+    for (WeaponHitReceiver* receiver : object.getComponents<WeaponHitReceiver>())
+        if (receiver->hitRow() == row) return receiver;
+    return nullptr;
+}
+
+// The first present row of `rows`, delivered; true when one was.
+bool deliverFirst(const engine::SceneObject& object, std::span<const HitRow> rows, const WeaponHit& hit) {
+    for (const HitRow row : rows)
+        if (WeaponHitReceiver* receiver = receiverFor(object, row)) {
+            receiver->receiveWeaponHit(hit);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vec3 directionArg, bool isSecondCast) {
+    // A first-person ray's direction is the sum of two unit vectors: it pushes and throws bodies
+    // as hard as any other once it is a unit vector.
+    const engine::Vec3 hitDirection = directionArg.normalized();
+
+    // 1. Push.
+    if (hit.rigidbody && hit.rigidbody->useGravity)
+        hit.rigidbody->addForceAtPosition(
+            ballistics::pushForce(hitDirection, static_cast<float>(force), world().clock().fixedDeltaTime()),
+            hit.point, engine::ForceMode::Force);
+
+    // 2. Damage.
+    damageAmt = meleeActive ? offhandMeleeDamage : static_cast<float>(damage);
+
+    // 3. Dispatch by layer.
+    if (hit.object) dispatchHit(*hit.object, hitDirection);
+
+    // 4. Nothing is drawn for the ray behind water.
+    if (isSecondCast || !hit.object) return;
+    // 5. Flesh impacts are capped per shot; impact effects and bullet marks come with the effects.
+    if (hit.object->compareTag("Flesh") && ++hitCount > kFleshImpactCap) return;
+}
+
+void WeaponBehavior::dispatchHit(engine::SceneObject& object, engine::Vec3 hitDirection) {
+    const engine::SceneObject* camera = mainCamTransform.get();
+    WeaponHit delivery;
+    delivery.damage = damageAmt;
+    delivery.attackDir = hitDirection;
+    delivery.attackerPos = camera ? camera->transform().position() : transform().position();
+    delivery.attacker = &transform();
+    delivery.isPlayer = true;
+    delivery.isExplosion = false;
+    delivery.bodyForce = static_cast<float>(force);
+
+    bool delivered = false;
+    bool mark = false;
+    const auto row = [&](const engine::SceneObject& on, HitRow which) {
+        if (WeaponHitReceiver* receiver = receiverFor(on, which)) {
+            receiver->receiveWeaponHit(delivery);
+            delivered = mark = true;
+        }
+    };
+
+    switch (object.layer()) {
+    case 0: {
+        row(object, HitRow::AppleFall);
+        static constexpr HitRow props[] = {HitRow::BreakableObject, HitRow::ExplosiveObject, HitRow::MineExplosion};
+        if (deliverFirst(object, props, delivery)) delivered = mark = true;
+        break;
+    }
+    case 1:
+        row(object, HitRow::BreakableObject);
+        break;
+    case 13:
+        // Every row present runs.
+        row(object, HitRow::CharacterDamage);
+        row(object, HitRow::LocationDamage);
+        row(*object.root(), HitRow::Hostage);
+        row(object, HitRow::AI_For_Zombie);
+        if (HeadShoot* head = object.getComponent<HeadShoot>()) {
+            // One head shot per shot, however many pellets reach a head; each pellet still damages.
+            delivered = head->HeadShotf(damageAmt, !headShotCounted_) || delivered;
+            headShotCounted_ = true;
+        }
+        if (WeaponHitReceiver* computer = receiverFor(object, HitRow::ComputerDestroy)) {
+            computer->receiveWeaponHit(delivery);
+            delivered = true;
+        }
+        row(object, HitRow::ShootingTarget);
+        break;
+    case 23:
+        row(object, HitRow::Suicide);
+        break;
+    case 24:
+        engine::log("Die Hostage");
+        break;
+    default:
+        break;
+    }
+
+    if (delivered) ++hitsLanded;
+    if (mark && FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
+}
 
 }  // namespace game

@@ -128,6 +128,29 @@ check "going home" 0 "$zedline" --content "$content" --store "$dir/home.db" run 
 expect_text "going home is how it ended" "$dir/out" '"outcome":"home"'
 expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
 
+# The weapon figures of a run: the drawn weapon, its rounds, shots, hits and the targets hit.
+# Every weapon control of the script is one the rig and the heads-up buttons take.
+check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 2 --seconds 4 \
+  --input "$here/weapon_controls.txt" --json
+for slot in Melee Primary Secondary; do expect_text "$slot button by script" "$dir/out" "$slot Weapon toggled True"; done
+grep -qE 'expected a button|no receiver|is not an operation of|does not exist' "$dir/out" "$dir/err" \
+  && fail "a weapon control found nothing: $(cat "$dir/err")" || pass
+if python3 - "$dir/out" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+w = j["weapon"]
+int_or_null = lambda v: v is None or (isinstance(v, int) and not isinstance(v, bool))
+is_int = lambda v: isinstance(v, int) and not isinstance(v, bool)
+ok = w is None or (isinstance(w["current"], str) and int_or_null(w["ammo"]) and int_or_null(w["magazine"])
+                   and is_int(w["shotsFired"]) and is_int(w["hits"]))
+ok = ok and isinstance(j["targetsHit"], list) and all(
+    isinstance(t["name"], str) and is_int(t["hits"]) and isinstance(t["down"], bool) for t in j["targetsHit"])
+sys.exit(0 if ok else 1)
+PY
+then pass; else fail "weapon figures missing or of the wrong type: $(cat "$dir/out" | head -c 300)"; fi
+check "weapon line" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --mission 1 --seconds 1
+grep -qE '^weapon .*: .*; [0-9]+ shots, [0-9]+ hits; targets hit: ' "$dir/out" && pass || fail "the summary has no weapon line"
+
 # Every call the player makes into the manager lands.
 check "the player's calls land" 0 "$zedline" --content "$content" --store "$dir/calls.db" run --mission 1 --seconds 3
 grep -qE 'no receiver|is not an operation of' "$dir/out" "$dir/err" && fail "a call found no receiver: $(cat "$dir/err")" || pass
@@ -213,6 +236,38 @@ set +m
 
 check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --input "$here/cli_test.sh"
 check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
+
+# Weapons in play. json_check NAME FILE PYTHON-EXPRESSION-OVER-j: the run's JSON answers true.
+json_check() {
+  python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); sys.exit(0 if eval(sys.argv[2]) else 1)' "$2" "$3" \
+    && pass || { fail "$1: $3 is false for:"; cat "$2"; }
+}
+# The mission decides the weapons in hand; the dark missions switch the flashlight on.
+for case in "1|M9|['M9', 'Katana']|False" "2|MP5|['MP5', 'Shotgun', 'Katana']|False" \
+            "5|MP5|['MP5', 'Shotgun', 'Katana']|False" "3|MP5|['MP5', 'Shotgun']|True"; do
+  IFS='|' read -r mission drawn carried light <<<"$case"
+  check "mission $mission weapons" 0 "$zedline" --content "$content" --store "$dir/loadout.db" run --mission "$mission" \
+    --seconds 3 --json
+  json_check "mission $mission weapons" "$dir/out" \
+    "j['weapon']['current'] == '$drawn' and j['weapon']['carried'] == $carried and j['weapon']['flashlight'] == $light"
+done
+# Two seconds of held fire from the MP5 at the 8 m target: it fires at its rate, empties the
+# magazine, reloads by itself, and the target records the hits and falls.
+check "held fire" 0 "$zedline" --content "$content" --store "$dir/fire.db" run --mission 2 --seconds 8 \
+  --input "$here/hold_fire_two_seconds.txt" --json
+json_check "held fire empties and reloads" "$dir/out" \
+  "j['weapon']['shotsFired'] == 30 and j['weapon']['magazine'] == 30 and j['weapon']['ammo'] == 150"
+json_check "held fire hits the target" "$dir/out" \
+  "[t['name'] for t in j['targetsHit']] == ['Target 8m'] and j['targetsHit'][0]['hits'] >= 5 and j['targetsHit'][0]['down']"
+# A switch blocks the trigger for its length, then the new weapon fires.
+check "switch blocks fire" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --mission 2 --seconds 5 \
+  --input "$here/switch_then_fire.txt" --json
+json_check "switch blocks fire" "$dir/out" \
+  "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 0 and j['weapon']['magazine'] == 8"
+check "fire after the switch" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --mission 2 --seconds 5 \
+  --input "$here/switch_then_fire_after.txt" --json
+json_check "fire after the switch" "$dir/out" \
+  "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 1 and j['weapon']['magazine'] == 7"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

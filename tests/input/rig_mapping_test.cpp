@@ -57,7 +57,7 @@ TEST(RigMapping, EverySourcePressesItsButtonWithEdgesOverFrames) {
         {"touch Fire", touchAt("Fire", TouchPhase::Began), touchAt("Fire", TouchPhase::Ended), {"Fire", "Fire1"}},
         {"touch Zoom", touchAt("Zoom", TouchPhase::Began), touchAt("Zoom", TouchPhase::Ended), {"Zoom"}},
         {"touch Grenade", touchAt("Grenade", TouchPhase::Began), touchAt("Grenade", TouchPhase::Ended), {"Throw Grenade"}},
-        {"touch Weapon2", touchAt("Weapon2", TouchPhase::Began), touchAt("Weapon2", TouchPhase::Ended), {"Select Weapon 2"}},
+        {"touch Reload", touchAt("Reload", TouchPhase::Began), touchAt("Reload", TouchPhase::Ended), {"Reload"}},
         {"touch Pause", touchAt("Pause", TouchPhase::Began), touchAt("Pause", TouchPhase::Ended), {"Pause"}},
         {"mouse click on the Jump control",
          [](const InputWorld& w) { return std::vector<InputEvent>{mouse(MouseButton::Left, true, w.centerOf("Jump"))}; },

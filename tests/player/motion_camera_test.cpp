@@ -201,7 +201,8 @@ TEST_F(CameraTest, BobWavesFollowWalkingAndStepOncePerCycle) {
     run(1.0);
     EXPECT_FLOAT_EQ(vertical.timer, 0.0f);
     EXPECT_FLOAT_EQ(vertical.translateChange, 0.0f);
-    EXPECT_NEAR(vertical.dampOrg, walker->midPos, 0.01f);
+    // Standing still the camera only breathes: the sights' idle bob is at most 0.015 m.
+    EXPECT_NEAR(vertical.dampOrg, walker->midPos, 0.016f);
 
     controls->moveY = 1.0f;
     float largest = 0.0f;

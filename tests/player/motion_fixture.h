@@ -28,9 +28,9 @@
 #include "game/player/krelplayer.h"
 #include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
-#include "game/weapons/register_weapons.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
+#include "game/weapons/register_weapons.h"
 
 namespace motiontest {
 

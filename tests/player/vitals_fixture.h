@@ -35,7 +35,6 @@
 #include "game/player/krelplayer.h"
 #include "game/player/player_bindings.h"
 #include "game/player/register_player.h"
-#include "game/weapons/register_weapons.h"
 #include "game/player/vitals_templates.h"
 #include "game/state/player_pref.h"
 #include "game/state/sound_table.h"
@@ -157,7 +156,7 @@ protected:
         engine::registerPhysicsTypes();
         engine::registerUiTypes();
         game::registerMissionTypes();
-        game::registerWeaponTypes();  // the rig carries the weapon holder; this registers the player too
+        game::registerPlayerTypes();
         engine::registerType<WeaponStandIn>("WeaponBehavior");
         engine::registerType<SightsStandIn>("Ironsights");
         engine::registerType<HealthTextStandIn>("HealthText");

@@ -24,3 +24,25 @@ TEST_F(WeaponRig, TenWeaponsInSlotOrder) {
 
 }  // namespace
 }  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// The ammunition counter hides while the katana is drawn, and only the counter: the heads-up
+// display, its weapon buttons with it, stays, so the player can switch back.
+TEST_F(WeaponRig, TheKatanaHidesTheAmmunitionCounterAlone) {
+    loadAndSettle(1);
+    inventory->startSelectWeapon(game::weapon_slot::KATANA, false, false);
+    run(1.0);
+    ASSERT_EQ(drawnName(), "Katana");
+    EXPECT_TRUE(world().find("/Canvas_Main")->activeInHierarchy());
+    EXPECT_TRUE(world().find("/Canvas_Main/WeaponToggles/PrimaryWeapon")->activeInHierarchy());
+    EXPECT_FALSE(world().find("/Canvas_Main/AmmoCounter")->activeInHierarchy());
+    inventory->startSelectWeapon(game::weapon_slot::M9, false, false);
+    run(1.0);
+    ASSERT_EQ(drawnName(), "M9");
+    EXPECT_TRUE(world().find("/Canvas_Main/AmmoCounter")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace weapontest

@@ -95,12 +95,14 @@ protected:
     // The drawn weapon, and a weapon by its object name.
     game::WeaponBehavior* drawn() const { return inventory->CurrentWeaponBehaviorComponent.get(); }
     std::string drawnName() const { return drawn() ? drawn()->object().name() : std::string(); }
+    // By the holder's table: the heads-up logos carry the same names.
     game::WeaponBehavior& weapon(const std::string& name) {
-        engine::SceneObject* object = runtime.world().find(name);
-        EXPECT_NE(object, nullptr) << name;
-        game::WeaponBehavior* w = object ? object->getComponent<game::WeaponBehavior>() : nullptr;
-        EXPECT_NE(w, nullptr) << name;
-        return *w;
+        game::WeaponBehavior* w = nullptr;
+        for (const auto& entry : inventory->weaponOrder)
+            if (entry && entry->name() == name) w = entry->getComponent<game::WeaponBehavior>();
+        if (!w) ADD_FAILURE() << "no weapon " << name;
+        static game::WeaponBehavior none;
+        return w ? *w : none;
     }
 
     // Turns the view to look at a world point (yaw and pitch of the look component).
