@@ -437,8 +437,7 @@ private:
     bool meshRolled_ = false;
     float lastShadeCheck_ = -16;
     bool thirdPersonHidden_ = false;
-    bool shadedCollected_ = false;
-    std::vector<engine::Ref<engine::MeshRenderer>> shadedRenderers_;
+    std::vector<engine::Material*> shadedMaterials_;
 };
 
 }  // namespace game

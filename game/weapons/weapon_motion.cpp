@@ -7,7 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/material.h"
 #include "game/player/camera_control.h"
 #include "game/player/horizontal_bob.h"
 #include "game/player/krel_rigid_body_walker.h"
@@ -107,16 +107,13 @@ void WeaponBehavior::updateRoll() {
 }
 
 void WeaponBehavior::updateShading() {
-    if (!shadedCollected_) {
-        if (engine::SceneObject* mesh = weaponMesh.get(); mesh && !ignoreMeshShading)
-            for (engine::MeshRenderer* r : mesh->getComponentsInChildren<engine::MeshRenderer>(true))
-                shadedRenderers_.emplace_back(r);
-        shadedCollected_ = true;
-    }
     const engine::Clock& clock = world().clock();
     const float time = static_cast<float>(clock.time());
+    // The scene's sun, found once when the holder names none.
+    if (!sunLightObj && shadeWeapon)
+        if (engine::Light* found = engine::Light::firstActiveDirectional(world())) sunLightObj = &found->object();
     const engine::SceneObject* sunObj = sunLightObj.get();
-    const engine::Light* sun = sunObj ? sunObj->getComponent<engine::Light>() : engine::Light::firstActiveDirectional(world());
+    const engine::Light* sun = sunObj ? sunObj->getComponent<engine::Light>() : nullptr;
     const bool shading = shadeWeapon && sun;
     if (!shading) {
         shaded = false;
@@ -133,9 +130,8 @@ void WeaponBehavior::updateShading() {
     const PlayerWeapons* holder = PlayerWeaponsComponent.get();
     const engine::Color target = shading && shaded ? (holder ? holder->shadeColor : shadeColor) : engine::Color::white;
     const float blend = engine::clamp01(5.0f * clock.smoothDeltaTime());
-    for (const engine::Ref<engine::MeshRenderer>& ref : shadedRenderers_)
-        if (engine::MeshRenderer* r = ref.get())
-            r->material.setColor(kColor, engine::lerp(r->material.getColor(kColor), target, blend));
+    for (engine::Material* material : shadedMaterials_)
+        material->setColor(kColor, engine::lerp(material->getColor(kColor), target, blend));
 }
 
 }  // namespace game

@@ -7,12 +7,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "game/weapons/gun_sway.h"
-#include "tests/weapons/weapons_fixture.h"
+#include "tests/weapons/weapon_draw.h"
 
 namespace weapontest {
 namespace {
 
-class Aiming : public WeaponScene {
+class Aiming : public DrawnWeaponScene {
 protected:
     float mainFov() { return engine::Camera::main(world())->fieldOfView; }
     float weaponFov() {
@@ -21,7 +21,7 @@ protected:
     }
 
     // Draws a weapon of the arsenal through the holder's own switch, and waits out its ready time.
-    void draw(const std::string& name) {
+    void switchTo(const std::string& name) {
         inventory->GiveAllWeaponsAndAmmo();
         for (int i = 0; i < static_cast<int>(inventory->weaponOrder.size()); ++i)
             if (inventory->weaponOrder[static_cast<std::size_t>(i)]->name() == name)
@@ -32,7 +32,7 @@ protected:
     }
 
     // A quick tap toggles the sights (the zoom button's "both" mode).
-    void tapZoom() { press("Zoom"); }
+    void tapZoom() { tap("Zoom"); }
 
     engine::Vec3 gunLocal() { return sights->gun->transform().localPosition(); }
 };
@@ -59,7 +59,7 @@ TEST_F(Aiming, ZoomFieldOfViewPerWeapon) {
     for (const std::string name : {"M9", "Sniper"}) {
         SCOPED_TRACE(name);
         loadAndSettle(1);
-        ASSERT_NO_FATAL_FAILURE(draw(name));
+        ASSERT_NO_FATAL_FAILURE(switchTo(name));
         game::PlayerPref::Fov = 20;
         hold("Zoom");
         run(1.5);
@@ -81,7 +81,7 @@ TEST_F(Aiming, SightsSoundOncePerZoomInAndOutForGunsOnly) {
         // The rig names no sights sounds yet; the built-in ones make them audible here.
         if (!sights->sightsUpSnd) sights->sightsUpSnd = engine::findSound("ui_click");
         if (!sights->sightsDownSnd) sights->sightsDownSnd = engine::findSound("typing_tick");
-        ASSERT_NO_FATAL_FAILURE(draw(name));
+        ASSERT_NO_FATAL_FAILURE(switchTo(name));
         engine::AudioSource* source = player->otherfx.get();
         ASSERT_NE(source, nullptr);
         int started = 0;
@@ -102,24 +102,24 @@ TEST_F(Aiming, SightsSoundOncePerZoomInAndOutForGunsOnly) {
     }
 }
 
-// A reload keeps the weapon at the hip even with the sights toggled up.
+// Held through a reload, the sights stay down: the weapon keeps to the hip and the view to 75.
 TEST_F(Aiming, ReloadRefusesTheSights) {
     loadAndSettle(1);
-    ASSERT_NO_FATAL_FAILURE(draw("M9"));
-    press("Fire");
-    run(0.5);
+    ASSERT_NO_FATAL_FAILURE(switchTo("M9"));
     const game::WeaponBehavior& m9 = *drawn();
-    tapZoom();
-    run(0.2);
-    press("Reload");
+    tap("Fire");
     run(0.3);
+    tap("Reload");
     ASSERT_TRUE(sights->reloading);
-    run(0.5);
+    holdButton("Zoom");
+    run(0.6);
     ASSERT_TRUE(sights->reloading);
-    EXPECT_NEAR(mainFov(), 75, 0.5f);
-    const float hipX = sights->horizontalGunPosAmt;
-    EXPECT_NEAR(gunLocal().x, hipX, 0.01f);
-    EXPECT_GT(std::fabs(gunLocal().x - m9.weaponZoomXPosition), 0.02f);
+    EXPECT_NEAR(mainFov(), 75, 0.05f);
+    // The sway may carry it up to its swing limit aside while the reload turns the view.
+    EXPECT_NEAR(gunLocal().x, m9.weaponUnzoomXPosition, 0.045f);
+    EXPECT_NEAR(gunLocal().y, m9.weaponUnzoomYPosition, 0.02f);
+    EXPECT_GT(std::fabs(gunLocal().y - m9.weaponZoomYPosition), 0.04f);
+    releaseButton("Zoom");
 }
 
 // A pause gives the sway no time to measure a turn in: nothing may come out of it but numbers.
@@ -153,7 +153,7 @@ TEST_F(Aiming, TurningSwingsTheWeaponBehindTheView) {
 // The shade test looks back along the sun's light, once every updateInterval.
 TEST_F(Aiming, ShadingFollowsTheSunsDirectionAtItsInterval) {
     loadAndSettle(1);
-    ASSERT_NO_FATAL_FAILURE(draw("M9"));
+    ASSERT_NO_FATAL_FAILURE(switchTo("M9"));
     game::WeaponBehavior& m9 = *drawn();
     m9.shadeWeapon = true;
     engine::Light* sun = engine::Light::firstActiveDirectional(world());
