@@ -438,6 +438,7 @@ private:
     float lastShadeCheck_ = -16;
     bool thirdPersonHidden_ = false;
     std::vector<engine::Material*> shadedMaterials_;
+    std::vector<engine::Color> shadedBaseColors_;  // each material's colour as the model was made
 };
 
 }  // namespace game

@@ -127,11 +127,21 @@ void WeaponBehavior::updateShading() {
             shaded = physics->raycast(from, towardSun, kShadeRayLength, bulletMask).has_value();
         }
     }
+    // The tint multiplies each material's own colour, which stands for the model's texture: white
+    // leaves the model as it was made.
+    if (shadedBaseColors_.size() != shadedMaterials_.size()) {
+        shadedBaseColors_.clear();
+        for (const engine::Material* material : shadedMaterials_) shadedBaseColors_.push_back(material->getColor(kColor));
+    }
     const PlayerWeapons* holder = PlayerWeaponsComponent.get();
-    const engine::Color target = shading && shaded ? (holder ? holder->shadeColor : shadeColor) : engine::Color::white;
+    const engine::Color tint = shading && shaded ? (holder ? holder->shadeColor : shadeColor) : engine::Color::white;
     const float blend = engine::clamp01(5.0f * clock.smoothDeltaTime());
-    for (engine::Material* material : shadedMaterials_)
-        material->setColor(kColor, engine::lerp(material->getColor(kColor), target, blend));
+    for (std::size_t i = 0; i < shadedMaterials_.size(); ++i) {
+        engine::Material& material = *shadedMaterials_[i];
+        engine::Color target = shadedBaseColors_[i] * tint;
+        target.a = shadedBaseColors_[i].a;
+        material.setColor(kColor, engine::lerp(material.getColor(kColor), target, blend));
+    }
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/weapons/gun_sway.h"
 #include "tests/weapons/weapon_draw.h"
 
@@ -190,6 +191,43 @@ TEST_F(Aiming, ShadingFollowsTheSunsDirectionAtItsInterval) {
     EXPECT_FALSE(m9.shaded);
     EXPECT_GE(framesToLight, intervalFrames - 1);
     EXPECT_LE(framesToLight, intervalFrames + 1);
+}
+
+// Shade darkens the model by the holder's shade colour; in the light, or with shading off, the
+// model keeps the colours it was made with.
+TEST_F(Aiming, ShadeTintsTheModelsOwnColours) {
+    loadAndSettle(1);
+    // A weapon not yet drawn has run no frame: its colours are still the model's own.
+    game::WeaponBehavior& mp5 = weapon("MP5");
+    std::vector<engine::MeshRenderer*> parts = mp5.weaponMesh->getComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(parts.empty());
+    std::vector<engine::Color> made;
+    for (const engine::MeshRenderer* part : parts) made.push_back(part->material.color);
+    ASSERT_NO_FATAL_FAILURE(switchTo("MP5"));
+    auto expectColours = [&](engine::Color tint, const char* when) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const engine::Color c = parts[i]->material.color;
+            EXPECT_NEAR(c.r, made[i].r * tint.r, 0.01f) << when << " " << parts[i]->object().name();
+            EXPECT_NEAR(c.g, made[i].g * tint.g, 0.01f) << when << " " << parts[i]->object().name();
+            EXPECT_NEAR(c.b, made[i].b * tint.b, 0.01f) << when << " " << parts[i]->object().name();
+        }
+    };
+    run(1.5);
+    expectColours(engine::Color::white, "shading off");
+
+    mp5.shadeWeapon = true;
+    const engine::Light* sun = engine::Light::firstActiveDirectional(world());
+    ASSERT_NE(sun, nullptr);
+    const engine::Vec3 eye = engine::Camera::main(world())->object().transform().position();
+    engine::SceneObject& roof = world().createObject("Roof");
+    roof.transform().setPosition(eye - sun->object().transform().forward() * 5.0f);
+    roof.addComponent<engine::BoxCollider>().size = {6, 0.5f, 6};
+    run(1.5);
+    ASSERT_TRUE(mp5.shaded);
+    expectColours(inventory->shadeColor, "in shade");
+    world().destroy(roof);
+    run(1.5);
+    expectColours(engine::Color::white, "back in the light");
 }
 
 }  // namespace
