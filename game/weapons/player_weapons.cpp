@@ -491,8 +491,7 @@ bool PlayerWeapons::switchRefused(int index, bool isOffhandThrow) const {
     const WeaponBehavior* target = weaponAt(index);
     if (!target) return true;
     if (!target->haveWeapon && index != 0) return true;
-    // Empty hands are never cycled to, yet stay the fallback of a drop and of death.
-    if (!target->cycleSelect && !isOffhandThrow && index != 0) return true;
+    if (!target->cycleSelect && !isOffhandThrow) return true;
     return weaponHidden() || pullGrenadeState;
 }
 
