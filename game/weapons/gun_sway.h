@@ -45,6 +45,12 @@ public:
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<GunSway>& type);
+
+private:
+    // The camera's angles the sway measures turns against, smoothed behind the camera.
+    float refYaw_ = 0, refPitch_ = 0, refRoll_ = 0;
+    float refYawVelocity_ = 0, refPitchVelocity_ = 0, refRollVelocity_ = 0;
+    float swayRoll_ = 0, swayPitch_ = 0;
 };
 
 }  // namespace game

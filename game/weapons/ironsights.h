@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/vec.h"
+#include "game/weapons/aim_pose.h"
 
 namespace engine {
 class Camera;
@@ -81,6 +82,14 @@ public:
     float zPosRecNext = 0;
     float nextFov = 75;
     float newFov = 75;
+    // Offsets other motion adds to the weapon's place (0 unless a clip or script moves them).
+    float gunPosSide = 0;
+    float gunPosUp = 0;
+    float gunPosBack = 0;
+    // Smoothing times of the weapon's follow, set per pose.
+    float yDampSpeed = 0.18f;
+    float zDampSpeed = 0.1f;
+    float strafeSideAmt = 0.5f;
 
     // Read by the camera look and the bobs.
     float idleBobAmt = 1;
@@ -121,6 +130,48 @@ public:
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<Ironsights>& type);
+
+private:
+    struct Frame;  // what one frame reads from the rig
+    bool readFrame(Frame& f) const;
+    void updateNoise(const Frame& f);
+    void updateBobPosition(const Frame& f);
+    void updateFollow(const Frame& f);
+    void updateFieldOfView(const Frame& f);
+    void updateRecoilPushBack(const Frame& f);
+    void updateStanceTargets(const Frame& f);
+    void updateBobAmplitude(const Frame& f);
+    void updateJumpOffset(const Frame& f);
+    void updateZoomedPose(const Frame& f);
+    void updateHipPose(const Frame& f);
+    void updateCameraBobs(const Frame& f, const CameraBobPreset& target, float rate);
+    void resetBobPhases();
+    void playSightsSound(const engine::AudioClipRef& clip, const Frame& f) const;
+    void placeWeapon(const Frame& f);
+    engine::Vec3 hipPosition(const Frame& f, float x, float y, float z) const;
+    aim::FovInputs fovInputs(const Frame& f, bool zoomPose) const;
+    aim::ZoomPoseInputs zoomPoseInputs(const Frame& f) const;
+    float baseSensitivity(const Frame& f) const;
+    CameraBobPreset stancePreset(const Frame& f) const;
+
+    engine::Ref<engine::Camera> mainCamera_, weaponCamera_;  // found at start
+    // Working state of the frame steps.
+    float perlinbobAmt_ = 1, perlinScaleAmt_ = 1, perlinSpeedAmt_ = 1, weaponPerlinAmt_ = 1;
+    float bobDeltaAmount_ = 0;
+    float yDampSpeedAmt_ = 0.18f;
+    engine::Vec3 bobVelocity_, posVelocity_;
+    float zPosRecVelocity_ = 0;
+    float fovVelocity_ = 0;
+    float sprintOffset_ = 0;
+    float sprintBob_ = 96;
+    float sprintBobAmtX_ = 96, sprintBobAmtY_ = 96;
+    float proneSwayX_ = 1, proneSwayY_ = 1;
+    float bobMove_ = 0, sideMove_ = 0;
+    engine::Vec2 idle_;
+    float jumpmove_ = 0;
+    bool zoomPose_ = false;
+    bool wasZoomPose_ = false;
+    float pivotAngle_ = 0, pivotAngleVelocity_ = 0;
 };
 
 }  // namespace game

@@ -428,12 +428,17 @@ private:
     float shellSequenceStartTime_ = -16;
     bool magazineFillPending_ = false;
 
+    engine::Vec3 poseAngles_;
     engine::Vec3 poseVelocity_;
     float rollVelocity_ = 0;
     float smoothedStrafe_ = 0;
+    engine::Vec3 meshBasePos_;  // the mesh's pose before this frame's roll
+    engine::Quat meshBaseRot_ = engine::Quat::identity;
+    bool meshRolled_ = false;
     float lastShadeCheck_ = -16;
     bool thirdPersonHidden_ = false;
     std::vector<engine::Material*> shadedMaterials_;
+    std::vector<engine::Color> shadedBaseColors_;  // each material's colour as the model was made
 };
 
 }  // namespace game

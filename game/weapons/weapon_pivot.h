@@ -2,6 +2,8 @@
 // On the pivot between the camera and the weapon: turns the weapon about a pivot point for the
 // vertical bob, the jump and landing clips, and the optional dead-zone aiming in which the
 // weapon moves across the screen before the view turns.
+#include <string_view>
+
 #include "engine/anim/clip_player.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -57,6 +59,19 @@ public:
     void onUpdate() override;
 
     static void describe(engine::TypeBuilder<WeaponPivot>& type);
+
+private:
+    void playAirClip(std::string_view name);
+    void updateDeadzoneMode(float now);
+    void updateDeadzoneLook(float timeScale);
+    void HorizontalLook(float excess, float timeScale);
+    void VerticalLook(float excess, float timeScale);
+    void updateNeutral(float dt);
+    void turnWeapon();
+
+    bool suspended_ = false;  // dead-zone looking set aside by a sprint, crawl, climb or zoom
+    float xVelocity_ = 0, yVelocity_ = 0;
+    engine::Vec3 pivotRest_, childRest_;
 };
 
 }  // namespace game

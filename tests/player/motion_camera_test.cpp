@@ -7,6 +7,7 @@
 #include "game/player/pain_fade.h"
 #include "game/player/vertical_bob.h"
 #include "game/state/saved_keys.h"
+#include "game/weapons/ironsights.h"
 #include "tests/player/motion_fixture.h"
 
 namespace motiontest {
@@ -193,6 +194,10 @@ TEST_F(CameraTest, BobWavesFollowWalkingAndStepOncePerCycle) {
     auto& horizontal = *rigObj->getComponent<game::HorizontalBob>();
     vertical.bobbingSpeed = horizontal.bobbingSpeed = 2.0f * engine::kPi;  // one cycle a second at full input
     vertical.bobbingAmount = horizontal.bobbingAmount = 0.1f;
+    // The sights drive the bobs' walking speed and depth; give them the same.
+    auto& sights = *playerObj->getComponent<game::Ironsights>();
+    sights.WalkBobSpeed = 2.0f * engine::kPi;
+    sights.WalkVerticalBobAmount = sights.WalkHorizontalBobAmount = 0.1f;
     run(1.0);
     EXPECT_FLOAT_EQ(vertical.timer, 0.0f);
     EXPECT_FLOAT_EQ(vertical.translateChange, 0.0f);
