@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_system.h"
 #include "engine/input/input_rig.h"
 #include "engine/input/input_system.h"
 #include "game/missions/gp_manager.h"
@@ -30,6 +32,27 @@
 
 namespace weapontest {
 
+// Presses the rig's buttons after the input system has begun the frame, so their down edges
+// reach this frame's readers (a press made between frames is forgotten as the next one begins).
+class ButtonFeeder final : public engine::WorldSystem {
+public:
+    explicit ButtonFeeder(engine::InputRig& rig) : rig_(rig) {}
+    std::set<std::string> held;
+
+    void beginFrame(engine::World&) override {
+        for (const std::string& name : held)
+            if (!pressed_.count(name)) rig_.press(rig_.buttonId(name));
+        for (const std::string& name : pressed_)
+            if (!held.count(name)) rig_.release(rig_.buttonId(name));
+        pressed_ = held;
+        rig_.update(0.0f);
+    }
+
+private:
+    engine::InputRig& rig_;
+    std::set<std::string> pressed_;
+};
+
 class WeaponScene : public ::testing::Test {
 protected:
     static constexpr double frame = 1.0 / 60.0;
@@ -39,7 +62,9 @@ protected:
     WeaponScene() {
         game::PlayerPref::resetToStartValues();
         game::GP_manager::timer = 0;
+        world().addSystem(feeder);
     }
+    ~WeaponScene() override { world().removeSystem(feeder); }
 
     // Loads mission `mission` (its weapons follow the mission number) and steps one frame.
     // Grenades in stock come from the saved "TotalGarnade", as the menu leaves it.
@@ -82,8 +107,8 @@ protected:
 
     // The input rig's named buttons ("Fire", "Reload", "Zoom", "Select Next Weapon" ...).
     engine::InputRig& rig() { return runtime.inputSystem().rig(); }
-    void hold(std::string_view button) { rig().press(rig().buttonId(button)); }
-    void release(std::string_view button) { rig().release(rig().buttonId(button)); }
+    void hold(std::string_view button) { feeder.held.insert(std::string(button)); }
+    void release(std::string_view button) { feeder.held.erase(std::string(button)); }
     // Down for one frame, then up.
     void press(std::string_view button) {
         hold(button);
@@ -129,6 +154,7 @@ protected:
     } storeFile;
     engine::LogCapture log;
     Runtime runtime{RuntimeOptions{.contentRoot = ZED_CONTENT_DIR, .storeFile = storeFile.path}};
+    ButtonFeeder feeder{runtime.inputSystem().rig()};
 
     game::PlayerWeapons* inventory = nullptr;
     game::krelplayer* player = nullptr;
