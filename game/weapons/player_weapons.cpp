@@ -26,6 +26,11 @@
 namespace game {
 namespace {
 
+void setLayerOnTree(engine::SceneObject& object, int layer) {
+    object.setLayer(layer);
+    for (engine::SceneObject* child : object.children()) setLayerOnTree(*child, layer);
+}
+
 using engine::Vec3;
 
 constexpr float kSwitchBlock = 0.87f;         // input stays blocked this long after a switch starts
@@ -653,6 +658,9 @@ void PlayerWeapons::DropWeapon(int weapon) {
         const Vec3 forward = player->transform().forward();
         const Vec3 at = camera->transform().position() + forward * kDropOffset - Vec3::up * kDropOffset;
         if (engine::SceneObject* thrown = world().instantiate(dropped->weaponDropObj.name)) {
+            // Its model is the one in hand, on the weapon camera's layer; on the ground it belongs
+            // to the world, drawn by the main camera and hidden behind walls.
+            setLayerOnTree(*thrown, thrown->layer());
             thrown->transform().setPositionAndRotation(at, camera->transform().rotation());
             if (auto* body = thrown->getComponent<engine::Rigidbody>()) {
                 body->addForce(forward * strength, engine::ForceMode::Impulse);

@@ -7,6 +7,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/weapons/weapons_fixture.h"
 
 namespace weapontest {
@@ -200,6 +202,10 @@ TEST_F(Inventory, ADropThrowsTheWeaponAndMovesUpwardPastTheBackup) {
             EXPECT_GT((root->transform().position() - world().find("Main Camera")->transform().position()).magnitude(),
                       0.5f)
                 << "thrown away from the view";
+            // On the ground it is the world's, drawn by the main camera, not over walls by the weapon camera.
+            const engine::Camera* main = world().find("Main Camera")->getComponent<engine::Camera>();
+            for (const engine::MeshRenderer* part : root->getComponentsInChildren<engine::MeshRenderer>(true))
+                EXPECT_TRUE(main->drawsLayer(part->object().layer())) << part->object().name();
         }
 }
 

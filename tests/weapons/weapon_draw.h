@@ -38,7 +38,6 @@ protected:
         }
         return -1;
     }
-
 };
 
 }  // namespace weapontest
