@@ -142,7 +142,7 @@ void WeaponBehavior::setUpAmmoWidgets() {
     if (!player || player->showAmmo) return;
     auto hideText = [](AmmoText* widget) {
         if (!widget) return;
-        if (auto* text = widget->object().getComponent<engine::Text>()) text->setEnabled(false);
+        if (engine::Text* text = widget->guiTextComponent.get()) text->setEnabled(false);
     };
     hideText(AmmoText1.get());
     if (AmmoText2.size() > 1) hideText(AmmoText2[1].get());

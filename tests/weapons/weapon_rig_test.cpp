@@ -1,3 +1,5 @@
+#include "engine/ui/text.h"
+#include "game/player/ammo_text.h"
 #include "tests/weapons/weapons_fixture.h"
 
 namespace weapontest {
@@ -42,6 +44,28 @@ TEST_F(WeaponRig, TheKatanaHidesTheAmmunitionCounterAlone) {
     run(1.0);
     ASSERT_EQ(drawnName(), "M9");
     EXPECT_TRUE(world().find("/Canvas_Main/AmmoCounter")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// One ammunition counter shows: the manager's. The player's own text is kept current but, with
+// the rig's showAmmo off, not drawn, so the heads-up never shows the count twice.
+TEST_F(WeaponRig, OneAmmunitionCounterShows) {
+    loadAndSettle(1);
+    const engine::SceneObject* gui = inventory->ammoGuiObjInstance.get();
+    ASSERT_NE(gui, nullptr);
+    for (const game::AmmoText* text : gui->getComponentsInChildren<game::AmmoText>(true)) {
+        ASSERT_NE(text->guiTextComponent.get(), nullptr);
+        EXPECT_FALSE(text->guiTextComponent->enabled()) << text->object().name();
+        EXPECT_EQ(text->ammoGui2, 90);
+    }
+    const auto* counter = world().find("/Canvas_Main/AmmoCounter/TxtAmmo")->getComponent<engine::Text>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text, "15/90");
 }
 
 }  // namespace
