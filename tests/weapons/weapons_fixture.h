@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/runtime.h"
+#include "tests/support/scene_store_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -133,25 +134,7 @@ protected:
     // Turns the view to look at a world point (yaw and pitch of the look component).
     void lookAt(engine::Vec3 point);
 
-    // One file per test and process, and none left over from an earlier run.
-    static std::filesystem::path freshStoreFile() {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("zedline-weapons-" + std::to_string(::getpid()) + "-" + name + ".db");
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        return file;
-    }
-    // Declared before the runtime, so the files go after the runtime has closed the store.
-    struct StoreFile {
-        std::filesystem::path path = freshStoreFile();
-        ~StoreFile() {
-            std::error_code ignored;
-            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-                std::filesystem::remove(path.string() + suffix, ignored);
-        }
-    } storeFile;
+    testsupport::SceneStoreFile storeFile{"zedline-weapons"};
     engine::LogCapture log;
     Runtime runtime{RuntimeOptions{.contentRoot = ZED_CONTENT_DIR, .storeFile = storeFile.path}};
     ButtonFeeder feeder{runtime.inputSystem().rig()};
