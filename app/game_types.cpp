@@ -18,6 +18,7 @@
 #include "game/missions/register_missions.h"
 #include "game/player/register_player.h"
 #include "game/weapons/register_weapons.h"
+#include "game/enemies/register_enemies.h"
 #include "game/menus/register_menus.h"
 #include "game/state/sound_table.h"
 
@@ -37,6 +38,7 @@ void registerAllTypes() {
     game::registerMissionTypes();
     game::registerPlayerTypes();
     game::registerWeaponTypes();
+    game::registerEnemyTypes();
     static const std::vector<engine::SoundRecipe> sounds = game::sounds::table();
     engine::addSoundRecipes(sounds);
 }
