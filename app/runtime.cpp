@@ -22,6 +22,7 @@ Runtime::Runtime(const RuntimeOptions& options)
     physics_ = std::make_unique<engine::PhysicsWorld>(world_);
     ui_ = std::make_unique<engine::UiSystem>(&input_);
     world_.addSystem(*ui_);
+    world_.addService(*ui_);  // the input asks it whether a click went to a control
 
     engine::AudioSettings audio;
     audio.backend = options.soundDevice ? engine::AudioBackendChoice::Device : engine::AudioBackendChoice::Silent;
@@ -35,6 +36,7 @@ Runtime::~Runtime() {
     // Every object goes, kept ones too, while the services they use still stand.
     for (engine::SceneObject* root : world_.roots()) world_.destroy(*root);
     world_.removeDead();
+    world_.removeService(*ui_);
     world_.removeSystem(*ui_);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/input_frame.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -75,6 +76,15 @@ bool InputSystem::mouseToTouch(TouchPhase phase, float x, float y) {
     return touch_.onTouch({TouchControls::kMouseFinger, phase, x, y});
 }
 
+bool InputSystem::clickTakenByInterface(const input::MouseButtonEvent& e) {
+    const auto button = static_cast<std::size_t>(e.button);
+    if (button >= clickOnInterface_.size()) return false;
+    if (!e.down) return std::exchange(clickOnInterface_[button], false);
+    const UiSystem* ui = world_.service<UiSystem>();
+    clickOnInterface_[button] = ui && ui->takesPressAt({e.x, e.y});
+    return clickOnInterface_[button];
+}
+
 void InputSystem::route(const InputEvent& event) {
     std::visit(Overloaded{
                    [this](const input::KeyEvent& e) { keyboardMouse_.onKey(e); },
@@ -84,6 +94,7 @@ void InputSystem::route(const InputEvent& event) {
                            (touch_.ownsFinger(TouchControls::kMouseFinger) || e.down) &&
                            mouseToTouch(e.down ? TouchPhase::Began : TouchPhase::Ended, e.x, e.y))
                            return;
+                       if (clickTakenByInterface(e)) return;
                        keyboardMouse_.onMouseButton(e);
                    },
                    [this](const input::MouseMoveEvent& e) {

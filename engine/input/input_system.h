@@ -7,6 +7,7 @@
 //
 // The app creates it after the world with the InputFrame it fills each frame and the game's
 // bindings, and may load and save the touch layout.
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -57,8 +58,12 @@ public:
 private:
     void route(const InputEvent& event);
     bool mouseToTouch(TouchPhase phase, float x, float y);
+    // A click on an interface control is the control's, not the game's: its press and release
+    // do not reach the rig's mouse bindings.
+    bool clickTakenByInterface(const input::MouseButtonEvent& e);
 
     World& world_;
+    std::array<bool, KeyboardMouseSource::kMouseButtons> clickOnInterface_{};
     const InputFrame& frame_;
     InputRig rig_;
     KeyboardMouseSource keyboardMouse_;

@@ -27,9 +27,10 @@ public:
     // Lets go of every key and button (focus lost).
     void releaseAll();
 
+    static constexpr std::size_t kMouseButtons = 3;
+
 private:
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::F11) + 1;
-    static constexpr std::size_t kMouseButtons = 3;
     InputRig& rig_;
     std::vector<std::pair<Key, ButtonId>> keyBindings_;
     std::vector<std::pair<MouseButton, ButtonId>> mouseBindings_;

@@ -136,6 +136,8 @@ UiSystem::Hit UiSystem::hitAt(Vec2 point) const {
 
 UiWidget* UiSystem::raycast(Vec2 point) const { return hitAt(point).widget; }
 
+bool UiSystem::takesPressAt(Vec2 point) const { return handlerFor(hitAt(point), &UiWidget::takesPress) != nullptr; }
+
 bool UiSystem::capturesPointer(long long pointer) const {
     const auto it = pointers_.find(pointer);
     return it != pointers_.end() && it->second.onInterface;

@@ -39,6 +39,8 @@ public:
 
     // The widget the pointer would hit at a point, through the canvas gates, top-most first.
     UiWidget* raycast(Vec2 point) const;
+    // True when a press at the point would go to a control (a button, toggle, slider …).
+    bool takesPressAt(Vec2 point) const;
     // True while a pointer that went down over the interface is held: the game should ignore it.
     bool capturesPointer(long long pointer) const;
     // The canvases drawn, lowest first.

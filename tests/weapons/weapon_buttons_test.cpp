@@ -113,6 +113,7 @@ TEST_F(WeaponButtons, AClickOrATapChoosesItsSlotAndOnlyThatOne) {
             const Vec2 at = placed(button(c.button)).center();
             if (byMouse) {
                 step({input::MouseButtonEvent{MouseButton::Left, true, at.x, at.y}});
+                EXPECT_FALSE(controls().fireHold) << "a click on a button is the button's, not a shot";
                 step({input::MouseButtonEvent{MouseButton::Left, false, at.x, at.y}});
             } else {
                 step({input::TouchEvent{finger, TouchPhase::Began, at.x, at.y}});
@@ -124,6 +125,15 @@ TEST_F(WeaponButtons, AClickOrATapChoosesItsSlotAndOnlyThatOne) {
             EXPECT_TRUE(log.contains(c.logLine));
         }
     }
+}
+
+// A click on the view, away from every control, is still the fire button.
+TEST_F(WeaponButtons, AClickOnTheViewFires) {
+    loadMission(1280, 720);
+    step({input::MouseButtonEvent{MouseButton::Left, true, 640, 400}});
+    EXPECT_TRUE(controls().fireHold);
+    step({input::MouseButtonEvent{MouseButton::Left, false, 640, 400}});
+    EXPECT_FALSE(controls().fireHold);
 }
 
 TEST_F(WeaponButtons, EachButtonHoldsSixHiddenLogosForTheLogoSetter) {
