@@ -22,6 +22,7 @@ void SmoothMouseLook::describe(engine::TypeBuilder<SmoothMouseLook>& t) {
         .field("playerObj", &SmoothMouseLook::playerObj)
         .field("sensitivity", &SmoothMouseLook::sensitivity)
         .field("sensitivityAmt", &SmoothMouseLook::sensitivityAmt)
+        .field("zoomSensitivityScale", &SmoothMouseLook::zoomSensitivityScale)
         .field("minimumX", &SmoothMouseLook::minimumX)
         .field("maximumX", &SmoothMouseLook::maximumX)
         .field("minimumY", &SmoothMouseLook::minimumY)
@@ -95,7 +96,7 @@ void SmoothMouseLook::onUpdate() {
     if (PlayerPref::IsZoom)
         sensitivityAmt = scopeSensitivity(static_cast<float>(PlayerPref::Fov), sensitivityAmt);
     else
-        sensitivityAmt = sensitivity + PlayerPref::Sensitivity;
+        sensitivityAmt = (sensitivity + PlayerPref::Sensitivity) * zoomSensitivityScale;
 
     const float smoothDt = clock.smoothDeltaTime();
     if (smoothDt <= 0.0f) return;

@@ -16,6 +16,8 @@ public:
     engine::Ref<engine::SceneObject> playerObj;
     float sensitivity = 4.0f;
     float sensitivityAmt = 4.0f;
+    // The sights' share of the turn while aiming through them (the weapon's zoom sensitivity), 1 otherwise.
+    float zoomSensitivityScale = 1.0f;
     float minimumX = -360.0f;
     float maximumX = 360.0f;
     float minimumY = -85.0f;

@@ -427,9 +427,8 @@ void Ironsights::updateZoomedPose(const Frame& f) {
     const bool stabbing = f.backstab && !f.zoomed;
     if (!stabbing) {
         f.walker->zoomSpeed = true;
-        // The scope view has its own table of sensitivities by zoom.
-        if (f.look && !w.zoomIsBlock && !PlayerPref::IsZoom)
-            f.look->sensitivityAmt = baseSensitivity(f) * w.zoomSensitivity;
+        // The look applies it to its own sensitivity each frame; the scope view has its own table.
+        if (f.look) f.look->zoomSensitivityScale = w.zoomIsBlock ? 1.0f : w.zoomSensitivity;
     }
     CameraBobPreset zoomPreset{ZoomHorizontalBobAmount, ZoomVerticalBobAmount, ZoomBobPitchAmount,
                                ZoomBobRollAmount,       ZoomBobYawAmount,      ZoomBobSpeed};
@@ -455,7 +454,7 @@ void Ironsights::updateHipPose(const Frame& f) {
     f.walker->zoomSpeed = false;
     if (aim::sightsSoundStep(zoomSfxState, false, f.withGun) == aim::SightsSound::down)
         playSightsSound(sightsDownSnd, f);
-    if (leavingZoom && f.look && !PlayerPref::IsZoom) f.look->sensitivityAmt = baseSensitivity(f);
+    if (f.look) f.look->zoomSensitivityScale = 1.0f;
     updateCameraBobs(f, stancePreset(f), 1.0f);
 }
 
@@ -517,11 +516,6 @@ aim::ZoomPoseInputs Ironsights::zoomPoseInputs(const Frame& f) const {
     in.fireRate = w->fireRate;
     in.shellClosingDone = !w->loadsShellByShell() || f.now > w->reloadLastStartTime + w->reloadLastTime;
     return in;
-}
-
-// The look's own sensitivity before the sights scale it.
-float Ironsights::baseSensitivity(const Frame& f) const {
-    return f.look ? f.look->sensitivity + PlayerPref::Sensitivity : 0.0f;
 }
 
 CameraBobPreset Ironsights::stancePreset(const Frame& f) const {

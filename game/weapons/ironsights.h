@@ -151,7 +151,6 @@ private:
     engine::Vec3 hipPosition(const Frame& f, float x, float y, float z) const;
     aim::FovInputs fovInputs(const Frame& f, bool zoomPose) const;
     aim::ZoomPoseInputs zoomPoseInputs(const Frame& f) const;
-    float baseSensitivity(const Frame& f) const;
     CameraBobPreset stancePreset(const Frame& f) const;
 
     engine::Ref<engine::Camera> mainCamera_, weaponCamera_;  // found at start

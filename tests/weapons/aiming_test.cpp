@@ -232,3 +232,36 @@ TEST_F(Aiming, ShadeTintsTheModelsOwnColours) {
 
 }  // namespace
 }  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// Through the sights a push of the mouse turns the view by the weapon's zoom sensitivity's share
+// of what it turns at the hip.
+TEST_F(Aiming, TheSightsSlowTheTurnByTheWeaponsZoomSensitivity) {
+    loadAndSettle(1);
+    const game::WeaponBehavior& m9 = weapon("M9");
+    ASSERT_LT(m9.zoomSensitivity, 1.0f);
+    const auto turnFor = [&](float push) {
+        engine::ScriptEvent move;
+        move.action = engine::ScriptAction::Axis;
+        move.name = "Mouse X";
+        move.value = push;
+        const float before = look->rotationX;
+        runtime.inputSystem().script().start(engine::InputScript{"turn", {move}});
+        run(0.5);
+        return look->rotationX - before;
+    };
+    const float atTheHip = turnFor(10);
+    hold("Zoom");
+    run(1.0);
+    ASSERT_TRUE(player->zoomed);
+    const float throughTheSights = turnFor(10);
+    EXPECT_NEAR(throughTheSights, atTheHip * m9.zoomSensitivity, std::abs(atTheHip) * 0.02f);
+    release("Zoom");
+    run(1.0);
+    EXPECT_NEAR(turnFor(10), atTheHip, std::abs(atTheHip) * 0.02f) << "back at the hip, the full turn";
+}
+
+}  // namespace
+}  // namespace weapontest
