@@ -89,11 +89,11 @@ std::vector<engine::Component*> listed(const game::EnemyRegistry& registry) {
 
 TEST_F(RegistryFixture, CharactersJoinInOrderAndLeaveWhollyAtDeath) {
     FakeNpc& a = character({1, 0, 0}, 2);
-    FakeNpc& b = character({2, 0, 0}, 2);
     registry->RegisterNPC(&a);  // listed twice in a row: both entries go
+    FakeNpc& b = character({2, 0, 0}, 2);
     FakeNpc& c = character({3, 0, 0}, 2);
     registry->RegisterNPC(playerObj->getComponent<game::krelRigidBodyWalker>());  // no character
-    EXPECT_EQ(listed(*registry), (std::vector<engine::Component*>{&a, &b, &a, &c}));
+    EXPECT_EQ(listed(*registry), (std::vector<engine::Component*>{&a, &a, &b, &c}));
 
     registry->UnregisterNPC(&a);
     EXPECT_EQ(listed(*registry), (std::vector<engine::Component*>{&b, &c}));
