@@ -68,15 +68,14 @@ void EnemyRegistry::FindClosestTarget(engine::SceneObject* NPC, RegisteredNpc& N
     const NpcTraits caller = NpcAIcomponent.traits();
     const TargetSeeker seeker{myPos, distance, myFaction, caller.heardPlayer, caller.huntPlayer, caller.sneakRangeMod};
 
-    std::vector<TargetCandidate> candidates;
-    candidates.reserve(Npcs.size());
+    candidates_.clear();
     for (const NpcRef& entry : Npcs) {
         RegisteredNpc& npc = *entry.get();
         const bool isCaller = &npc == &NpcAIcomponent || &npc.behaviour().object() == NPC;
-        candidates.push_back({npc.myTransform().position(), npc.traits().factionNum, entry.isLive(), isCaller});
+        candidates_.push_back({npc.myTransform().position(), npc.traits().factionNum, entry.isLive(), isCaller});
     }
 
-    const TargetChoice choice = chooseClosestTarget(seeker, playerStance(), candidates);
+    const TargetChoice choice = chooseClosestTarget(seeker, playerStance(), candidates_);
     nearestNpcDist = choice.nearestNpcDist;
     playerDist = choice.playerDist;
     playerDistMod = choice.playerDistMod;

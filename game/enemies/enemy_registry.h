@@ -42,6 +42,8 @@ private:
     std::optional<PlayerStance> playerStance() const;
     void dropDestroyed();
     void answerMoveOrder(RegisteredNpc& npc) const;
+
+    std::vector<TargetCandidate> candidates_;  // kept between searches, which run several times a second per character
 };
 
 }  // namespace game
