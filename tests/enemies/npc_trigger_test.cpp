@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/json_file.h"
+#include "engine/content/object_builder.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/npc_trigger.h"
 #include "game/enemies/waypoint_group.h"
@@ -178,6 +180,36 @@ TEST_F(MoveChainFixture, WaitsForADisabledCharacterAndSpeaksNotWithSoundOff) {
     run(0.1);
     EXPECT_EQ(guide->moves.size(), 1u);
     EXPECT_FALSE(guide->vocalFx()->isPlaying());
+}
+
+// A move trigger in content names its character by the character's object; any other object is
+// refused with the place it was named, and nothing of the chain is built.
+TEST_F(TriggerFixture, AMoveTriggerInContentMustNameACharacter) {
+    const auto build = [&](const char* guide) {
+        const std::string text = std::string(R"({"name": "Chain", "children": [
+            {"name": "Guide", "components": [{"type": "TestNpc"}]},
+            {"name": "Lamp"},
+            {"name": "Move", "components": [{"type": "MoveTrigger", "npcToMove": ")") + guide + R"(", "isStartingTrigger": true}]}]})";
+        engine::ContentErrors errors;
+        const auto description = engine::parseJson(text, "chain.json", errors);
+        EXPECT_TRUE(description.has_value());
+        auto builder = std::make_unique<engine::ObjectBuilder>(world, library);
+        if (builder->add(*description, "chain.json", "")) builder->applyFields();
+        return builder;
+    };
+    auto refused = build("../Lamp");
+    ASSERT_EQ(refused->errors().size(), 1u);
+    EXPECT_NE(refused->errors()[0].text().find("has no character behaviour"), std::string::npos) << refused->errors()[0].text();
+    EXPECT_NE(refused->errors()[0].text().find("npcToMove"), std::string::npos) << refused->errors()[0].text();
+
+    auto built = build("../Guide");
+    ASSERT_TRUE(built->ok()) << built->errors()[0].text();
+    const std::vector<engine::SceneObject*> roots = built->commit();
+    ASSERT_EQ(roots.size(), 1u);
+    const auto* trigger = roots[0]->findChild("Move")->getComponent<game::MoveTrigger>();
+    auto* guide = roots[0]->findChild("Guide")->getComponent<FakeNpc>();
+    EXPECT_EQ(trigger->npcToMove.get(), guide);
+    EXPECT_TRUE(guide->npc.leadPlayer);
 }
 
 TEST(WaypointGroup, TheRouteIsTheDirectChildrenInHierarchyOrderFromCreationOn) {
