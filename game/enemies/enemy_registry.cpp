@@ -1,8 +1,10 @@
 #include "game/enemies/enemy_registry.h"
 
-#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -44,7 +46,15 @@ void EnemyRegistry::onStart() {
 }
 
 void EnemyRegistry::RegisterNPC(engine::Component* NpcAI) {
-    if (RegisteredNpc* npc = NpcAI ? asRegisteredNpc(NpcAI) : nullptr) Npcs.emplace_back(npc);
+    if (!NpcAI) return;
+    if (RegisteredNpc* npc = asRegisteredNpc(NpcAI)) {
+        Npcs.emplace_back(npc);
+        return;
+    }
+    // A behaviour type that forgot its character interface would never be found; say so once.
+    static bool warned = false;
+    if (!std::exchange(warned, true))
+        engine::logWarning("EnemyRegistry: a \"" + std::string(NpcAI->typeName()) + "\" component is no character and was not registered");
 }
 
 std::optional<PlayerStance> EnemyRegistry::playerStance() const {
