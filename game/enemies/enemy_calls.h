@@ -19,4 +19,10 @@ inline constexpr engine::CallName CommandNPC{"AI", "CommandNPC"};
 inline constexpr engine::FieldName characterHitPoints{"CharacterDamage", "hitPoints"};
 inline constexpr engine::CallName MoveFolowingNpcs{"EnemyRegistry", "MoveFolowingNpcs"};
 
+// EnemyRegistry: a character joins at its start and leaves at its death (both take the
+// character's behaviour component). The target search and the move orders reach a character
+// through its `RegisteredNpc` interface (registered_npc.h), which its behaviour implements.
+inline constexpr engine::CallName RegisterNPC{"EnemyRegistry", "RegisterNPC"};
+inline constexpr engine::CallName UnregisterNPC{"EnemyRegistry", "UnregisterNPC"};
+
 }  // namespace game::enemy_calls
