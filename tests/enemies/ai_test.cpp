@@ -1,0 +1,156 @@
+// A character built in code on the shipped mission scene: the test level's baked mesh, the real
+// player rig and his weapons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/quat.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/shape_colliders.h"
+#include "game/enemies/ai.h"
+#include "game/enemies/ai_for_zombie.h"
+#include "game/state/player_pref.h"
+#include "tests/weapons/weapons_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+
+class AiScene : public weapontest::WeaponScene {
+protected:
+    static constexpr int characterLayer = 13;
+
+    // A zombie-sized capsule on the character layer with an agent, standing at `at` facing `facing`.
+    game::AI& spawnCharacter(Vec3 at, Vec3 facing, int faction = 2) {
+        engine::SceneObject& o = world().createObject("Zombie");
+        o.setLayer(characterLayer);
+        o.transform().setPosition(at);
+        o.transform().setRotation(engine::Quat::lookRotation(facing));
+        auto& capsule = o.addComponent<engine::CapsuleCollider>();
+        capsule.radius = 0.4f;
+        capsule.height = 1.8f;
+        capsule.center = {0, 0.9f, 0};
+        auto& agent = o.addComponent<engine::NavAgent>();
+        agent.radius = 0.4f;
+        agent.height = 1.8f;
+        auto& ai = o.addComponent<game::AI>();
+        ai.factionNum = faction;
+        return ai;
+    }
+
+    Vec3 playerAt() const { return walker->object().transform().position(); }
+    Vec3 level(Vec3 v) const { return {v.x, 0, v.z}; }
+    // What the registry does for a hostile character that has the player in range.
+    void aimAtPlayer(game::AI& ai) {
+        ai.target = &walker->object();
+        ai.targetEyeHeight = ai.playerAimHeight();
+    }
+    bool logged(std::string_view text) const { return log.contains(text); }
+};
+
+TEST_F(AiScene, OffTheMeshItLogsAndStandsInert) {
+    loadAndSettle();
+    const Vec3 far{120, 0, 120};
+    game::AI& ai = spawnCharacter(far, {0, 0, 1});
+    EXPECT_TRUE(logged("<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition "
+                       "NPC closer to navmesh."));
+    aimAtPlayer(ai);
+    ai.attackedTime = now();
+    run(3);
+    EXPECT_FALSE(ai.targetVisible);  // no loop ever looked
+    EXPECT_FLOAT_EQ(ai.speedAmt, 0);
+    EXPECT_LT(engine::distance(ai.object().transform().position(), far), 0.01f);
+}
+
+TEST_F(AiScene, SeesThePlayerInRangeChasesAndStopsToAttackInReach) {
+    loadAndSettle();
+    const Vec3 player = playerAt();
+    const Vec3 away = Vec3{1, 0, 0};
+    game::AI& ai = spawnCharacter(player + away * 25.0f, away * -1.0f);
+    aimAtPlayer(ai);
+    run(1.5);
+    EXPECT_TRUE(ai.targetVisible);
+    EXPECT_FALSE(ai.sightBlocked);
+    const float start = engine::distance(level(ai.object().transform().position()), level(player));
+    run(2);
+    const float later = engine::distance(level(ai.object().transform().position()), level(player));
+    EXPECT_LT(later, start - 3) << "chases over the mesh";
+    run(4);
+    const float reached = engine::distance(level(ai.object().transform().position()), level(playerAt()));
+    EXPECT_LE(reached, ai.shootRange + 1.5f);
+    EXPECT_TRUE(logged("aniamton  =  1False")) << "attacks in reach, facing";
+    EXPECT_GT(ai.attackTime, 0);
+}
+
+TEST_F(AiScene, BeyondItsRangeItDoesNotLook) {
+    loadAndSettle();
+    const Vec3 away = Vec3{1, 0, 0};
+    game::AI& ai = spawnCharacter(playerAt() + away * 27.0f, away * -1.0f);
+    ai.attackRange = 20;
+    aimAtPlayer(ai);
+    run(1.5);
+    EXPECT_FALSE(ai.targetVisible);
+    EXPECT_TRUE(ai.sightBlocked);
+    EXPECT_TRUE(ai.hits.empty()) << "no ray is cast past the range";
+}
+
+TEST_F(AiScene, AWallHidesThePlayer) {
+    loadAndSettle();
+    // The ledge block stands between the player and a point past it.
+    const Vec3 player = playerAt();
+    const Vec3 ledge{20, 0, 5.6f};
+    const Vec3 dir = level(ledge - player).normalized();
+    const Vec3 behindLedge = level(player) + dir * (engine::distance(level(ledge), level(player)) + 5.0f);
+    game::AI& ai = spawnCharacter(behindLedge, dir * -1.0f);
+    ai.attackedTime = now();  // alert, and looking his way
+    aimAtPlayer(ai);
+    run(1.5);
+    EXPECT_FALSE(ai.targetVisible);
+    EXPECT_FALSE(ai.sightBlocked);
+    ASSERT_FALSE(ai.hits.empty());
+    EXPECT_NE(ai.hits.front().object, &walker->object());
+}
+
+TEST_F(AiScene, APlayerBehindACalmCharacterIsNotSeen) {
+    loadAndSettle();
+    const Vec3 away = Vec3{1, 0, 0};
+    game::AI& ai = spawnCharacter(playerAt() + away * 10.0f, away);
+    aimAtPlayer(ai);
+    run(1.5);
+    EXPECT_TRUE(ai.playerIsBehind);
+    EXPECT_FALSE(ai.targetVisible);
+}
+
+TEST_F(AiScene, TurnsToFaceThePlayerItSees) {
+    loadAndSettle();
+    const Vec3 away = Vec3{1, 0, 0};
+    game::AI& ai = spawnCharacter(playerAt() + away * 8.0f, Vec3{0, 0, 1});
+    aimAtPlayer(ai);
+    run(4);
+    const Vec3 toPlayer = level(playerAt() - ai.object().transform().position()).normalized();
+    EXPECT_GT(engine::dot(ai.object().transform().forward(), toPlayer), 0.99f);
+}
+
+// Gunfire reaches the hostile factions; a friendly character leaves the player alone.
+TEST_F(AiScene, HearsGunfireByFaction) {
+    loadAndSettle();
+    const Vec3 side = Vec3{1, 0, 0};
+    game::AI& hostile = spawnCharacter(playerAt() + side * 12.0f, side);
+    game::AI& friendly = spawnCharacter(playerAt() + side * -12.0f, side * -1.0f, 1);
+    run(1.5);
+    EXPECT_FALSE(hostile.heardPlayer);
+    hold("Fire");
+    run(0.5);
+    release("Fire");
+    run(0.3);
+    EXPECT_TRUE(hostile.heardPlayer);
+    EXPECT_EQ(hostile.target.get(), &walker->object());
+    EXPECT_FALSE(friendly.heardPlayer);
+    EXPECT_EQ(friendly.target.get(), nullptr);
+}
+
+}  // namespace
