@@ -154,3 +154,111 @@ TEST_F(AiScene, HearsGunfireByFaction) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Vec3;
+
+class AiCommands : public AiScene {
+protected:
+    static game::WeaponHit shot(float damage) {
+        game::WeaponHit hit;
+        hit.damage = damage;
+        return hit;
+    }
+};
+
+// A watcher at its post that has not noticed the player stays there, however near he stands.
+TEST_F(AiCommands, AWatcherAtItsPostStaysPut) {
+    loadAndSettle();
+    const Vec3 at = playerAt() + Vec3{6, 0, 0};
+    game::AI& ai = spawnCharacter(at, {0, 0, 1}, 1);
+    run(4);
+    EXPECT_LT(engine::distance(level(ai.object().transform().position()), level(at)), 0.5f);
+    EXPECT_FLOAT_EQ(ai.speedAmt, 0);
+}
+
+// The use command toggles follow at most twice a second, and a follower comes after the player.
+TEST_F(AiCommands, UseTogglesFollowAndStay) {
+    loadAndSettle();
+    const Vec3 at = playerAt() + Vec3{10, 0, 3};
+    game::AI& ai = spawnCharacter(at, {0, 0, 1}, 1);
+    ai.followOnUse = true;
+    run(1);
+    ai.CommandNPC();
+    EXPECT_TRUE(ai.followPlayer);
+    ai.CommandNPC();  // within half a second: ignored
+    EXPECT_TRUE(ai.followPlayer);
+    run(4);
+    EXPECT_LT(engine::distance(level(ai.object().transform().position()), level(playerAt())), ai.pickNextDestDist + 1.0f);
+    ai.CommandNPC();
+    EXPECT_FALSE(ai.followPlayer);
+    const Vec3 post = ai.startPosition;
+    run(3);
+    EXPECT_LT(engine::distance(level(ai.object().transform().position()), level(post)), ai.pickNextDestDist + 0.5f);
+}
+
+// Spawning again replaces the character's loops rather than adding to them.
+TEST_F(AiCommands, SpawningAgainKeepsOneSetOfLoops) {
+    loadAndSettle();
+    game::AI& ai = spawnCharacter(playerAt() + Vec3{6, 0, 0}, {0, 0, 1}, 1);
+    step();
+    const std::size_t running = world().sequences().count();
+    ai.SpawnNPC();
+    ai.SpawnNPC();
+    step();
+    EXPECT_EQ(world().sequences().count(), running);
+}
+
+// The simple zombie: one bite when it reaches its target, gone a second later.
+TEST_F(AiCommands, SimpleZombieBitesOnceAndGoes) {
+    loadAndSettle();
+    engine::SceneObject& zombie = world().createObject("Simple Zombie");
+    zombie.transform().setPosition(playerAt() + Vec3{1, 0, 0});
+    auto& z = zombie.addComponent<game::AI_For_Zombie>();
+    z.Target = &walker->object();
+    const float before = player->hitPoints;
+    step();
+    step();
+    EXPECT_FLOAT_EQ(player->hitPoints, before - 10);
+    EXPECT_TRUE(logged("behavior   = rrrrrr  "));
+    run(0.5);
+    EXPECT_FLOAT_EQ(player->hitPoints, before - 10) << "bites once";
+    EXPECT_FALSE(zombie.isDead());
+    run(0.7);
+    EXPECT_EQ(world().find("Simple Zombie"), nullptr);
+}
+
+// Without a target it has nothing to reach, so it neither bites nor goes.
+TEST_F(AiCommands, SimpleZombieWithoutATargetWaits) {
+    loadAndSettle();
+    engine::SceneObject& zombie = world().createObject("Simple Zombie");
+    zombie.transform().setPosition(playerAt() + Vec3{1, 0, 0});
+    zombie.addComponent<game::AI_For_Zombie>();
+    const float before = player->hitPoints;
+    run(2);
+    EXPECT_FLOAT_EQ(player->hitPoints, before);
+    EXPECT_NE(world().find("Simple Zombie"), nullptr);
+}
+
+TEST_F(AiCommands, SimpleZombieDiesAtItsPowerAndCountsOneKill) {
+    loadAndSettle();
+    engine::SceneObject& zombie = world().createObject("Simple Zombie");
+    zombie.transform().setPosition(playerAt() + Vec3{15, 0, 0});
+    auto& z = zombie.addComponent<game::AI_For_Zombie>();
+    step();
+    const int kills = game::PlayerPref::KillEnemy;
+    game::WeaponHitReceiver& receiver = z;
+    receiver.receiveWeaponHit(shot(60));
+    EXPECT_FALSE(z.Is_zombie_kill);
+    receiver.receiveWeaponHit(shot(40));
+    EXPECT_TRUE(z.Is_zombie_kill);
+    receiver.receiveWeaponHit(shot(40));
+    EXPECT_EQ(game::PlayerPref::KillEnemy, kills + 1);
+    run(2.9);
+    EXPECT_NE(world().find("Simple Zombie"), nullptr);
+    run(0.2);
+    EXPECT_EQ(world().find("Simple Zombie"), nullptr);
+}
+
+}  // namespace
