@@ -150,6 +150,8 @@ public:
     void GoToPosition(engine::Vec3 position, bool runToPos);
     void ChangeFaction(int factionChange);
     engine::Sequence RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
+    // Stops a running turn and starts RotateTowards in its place.
+    void startTurn(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
     void CommandNPC();
     void ChangeAnimationClip(std::string_view stateName, std::string_view newClip);
     void Shoot();
@@ -183,7 +185,6 @@ private:
     void SearchTarget();
     bool perceive();
     void dropTarget();
-    void startTurn(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
     void startLoop(engine::Sequence loop, std::string_view name);
     void stopBehaviourLoops();
     void findReferences();

@@ -262,3 +262,65 @@ TEST_F(AiCommands, SimpleZombieDiesAtItsPowerAndCountsOneKill) {
 }
 
 }  // namespace
+
+namespace {
+
+using engine::Vec3;
+
+class AiModes : public AiScene {};
+
+// Promoted by its watch step, a hunter comes for the player from anywhere, seen or not.
+TEST_F(AiModes, AHunterChasesThePlayerUnseen) {
+    loadAndSettle();
+    const Vec3 at = playerAt() + Vec3{25, 0, 0};
+    game::AI& ai = spawnCharacter(at, {1, 0, 0}, 3);
+    ai.huntPlayer = true;
+    run(6);
+    EXPECT_EQ(ai.factionNum, 2);
+    EXPECT_FLOAT_EQ(ai.attackRange, 2048);
+    EXPECT_EQ(ai.target.get(), &walker->object());
+    EXPECT_LE(engine::distance(level(ai.object().transform().position()), level(playerAt())), ai.shootRange + 1.0f);
+}
+
+// Waypoints A, B, C are walked A, B, C, B, A, B; one way, the walk ends watching at C.
+TEST_F(AiModes, PatrolWalksTheWaypointsBackAndForth) {
+    loadAndSettle();
+    const Vec3 base = playerAt() + Vec3{-12, 0, 4};
+    engine::SceneObject& group = world().createObject("Route");
+    const char* names[] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneObject& w = world().createObject(names[i], &group);
+        w.transform().setPosition(base + Vec3{0, 0, 5.0f * static_cast<float>(i)});
+    }
+    for (const bool once : {false, true}) {
+        game::AI& ai = spawnCharacter(base + Vec3{0, 0, -6}, {0, 0, 1}, 1);
+        ai.waypointGroup = &group;
+        ai.walkOnPatrol = false;
+        ai.patrolOnce = once;
+        ai.SpawnNPC();
+        std::string visited;
+        for (int i = 0; i < 600 && visited.size() < 6; ++i) {
+            step();
+            if (ai.curWayPoint && (visited.empty() || visited.back() != ai.curWayPoint->name()[0]))
+                visited += ai.curWayPoint->name()[0];
+        }
+        if (!once) {
+            EXPECT_EQ(visited, "ABCBAB");
+        } else {
+            EXPECT_EQ(visited, "ABC");
+            EXPECT_LT(engine::distance(ai.startPosition, group.child(2)->transform().position()), 0.01f)
+                << "stands watch at the last waypoint";
+        }
+        world().destroy(ai.object());
+        step();
+    }
+}
+
+TEST_F(AiModes, AnUnknownAttackClipNameIsReported) {
+    loadAndSettle();
+    game::AI& ai = spawnCharacter(playerAt() + Vec3{6, 0, 0}, {0, 0, 1}, 1);
+    ai.ChangeAnimationClip("Slash", "zombie_slash");
+    EXPECT_TRUE(logged("State name Slash not found in the original clips."));
+}
+
+}  // namespace
