@@ -173,7 +173,7 @@ public:
     bool targetIsLean() const;
     engine::SceneObject* leanObject() const;
 
-    // The player's side of the contract a friendly character answers.
+    // Others treat a character as alive while its behaviour is enabled.
     bool isAlive() const { return enabled() && !isDead(); }
 
 private:

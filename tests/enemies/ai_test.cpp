@@ -324,3 +324,21 @@ TEST_F(AiModes, AnUnknownAttackClipNameIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// The spawn chance is drawn once, at start: 1 keeps every character, 0 removes every one.
+TEST_F(AiModes, RandomSpawnChanceKeepsOrRemoves) {
+    loadAndSettle();
+    for (const float chance : {1.0f, 0.0f}) {
+        game::AI& ai = spawnCharacter(playerAt() + engine::Vec3{6, 0, 0}, {0, 0, 1}, 1);
+        ai.randomSpawnChance = chance;
+        ai.object().setName("Chance");
+        run(0.5);
+        EXPECT_EQ(world().find("Chance") != nullptr, chance == 1.0f) << chance;
+        if (engine::SceneObject* left = world().find("Chance")) world().destroy(*left);
+        step();
+    }
+}
+
+}  // namespace
