@@ -342,3 +342,33 @@ TEST_F(AiModes, RandomSpawnChanceKeepsOrRemoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character that loses sight of the player searches until six seconds after it last saw him,
+// then gives up: the target and its alarm go.
+TEST_F(AiModes, ALostTargetIsSearchedForSixSeconds) {
+    loadAndSettle();
+    const engine::Vec3 side{1, 0, 0};
+    game::AI& ai = spawnCharacter(playerAt() + side * 10.0f, side * -1.0f);
+    ai.runSpeed = ai.walkSpeed = 0;  // it stays where the screen can hide the player from it
+    aimAtPlayer(ai);
+    run(1.5);
+    ASSERT_TRUE(ai.targetVisible);
+    engine::SceneObject& screen = world().createObject("Screen");
+    screen.transform().setPosition(playerAt() + side * 5.0f + engine::Vec3{0, 1, 0});
+    screen.addComponent<engine::BoxCollider>().size = {0.5f, 4, 6};
+    const float hiddenAt = now();
+    run(0.4);
+    EXPECT_FALSE(ai.targetVisible);
+    const double lastSeen = ai.timeout - 6.0;
+    EXPECT_LE(lastSeen, hiddenAt);
+    run(lastSeen + 5.5 - now());
+    EXPECT_EQ(ai.target.get(), &walker->object()) << "still searching";
+    run(1.0);
+    EXPECT_EQ(ai.target.get(), nullptr);
+    EXPECT_FALSE(ai.heardPlayer);
+    EXPECT_FALSE(ai.alertTaunt);
+}
+
+}  // namespace
