@@ -372,3 +372,31 @@ TEST_F(AiModes, ALostTargetIsSearchedForSixSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behind a wall, a character hears another character it is after while that one fights.
+TEST_F(AiModes, HearsAHiddenCharacterThatFights) {
+    loadAndSettle();
+    const engine::Vec3 base = playerAt() + engine::Vec3{0, 0, 8};
+    const engine::Vec3 side{1, 0, 0};
+    game::AI& hunter = spawnCharacter(base, side);
+    game::AI& quarry = spawnCharacter(base + side * 10.0f, side * -1.0f, 1);
+    hunter.runSpeed = hunter.walkSpeed = 0;
+    engine::SceneObject& screen = world().createObject("Screen");
+    screen.transform().setPosition(base + side * 5.0f + engine::Vec3{0, 1, 0});
+    screen.addComponent<engine::BoxCollider>().size = {0.5f, 4, 6};
+    run(1.5);
+    hunter.target = &quarry.object();
+    hunter.TargetAIComponent = &quarry;
+    hunter.targetEyeHeight = quarry.eyeHeight;
+    run(0.4);
+    EXPECT_FALSE(hunter.targetVisible);
+    EXPECT_FALSE(hunter.heardTarget) << "a quiet one is not heard";
+    quarry.attackTime = now() + 10;
+    run(0.4);
+    EXPECT_TRUE(hunter.heardTarget);
+    EXPECT_GT(hunter.timeout, now() + 5);
+}
+
+}  // namespace
