@@ -24,5 +24,16 @@ inline constexpr engine::CallName MoveFolowingNpcs{"EnemyRegistry", "MoveFolowin
 // through its `RegisteredNpc` interface (registered_npc.h), which its behaviour implements.
 inline constexpr engine::CallName RegisterNPC{"EnemyRegistry", "RegisterNPC"};
 inline constexpr engine::CallName UnregisterNPC{"EnemyRegistry", "UnregisterNPC"};
+// AI: its own operations called by name (spawners, triggers, its delayed attack), and the calls it
+// makes into the attack component, the damage component and the registry.
+inline constexpr std::string_view EnemyAttack = "EnemyAttack";
+inline constexpr engine::CallName SpawnNPC{"AI", "SpawnNPC"};
+inline constexpr engine::CallName DoActivateTrigger{"AI", "DoActivateTrigger"};
+inline constexpr engine::CallName ChangeFaction{"AI", "ChangeFaction"};
+inline constexpr engine::CallName Shoot{"AI", "Shoot"};
+inline constexpr engine::CallName attackeffectf{"AI", "attackeffectf"};
+inline constexpr engine::CallName EnemyAttackFire{"EnemyAttack", "Fire"};
+// AI_For_Zombie: the damage entry of the simple zombie.
+inline constexpr engine::CallName ApplyDemange{"AI_For_Zombie", "ApplyDemange"};
 
 }  // namespace game::enemy_calls

@@ -82,7 +82,7 @@ void EnemyRegistry::FindClosestTarget(engine::SceneObject* NPC, RegisteredNpc& N
     for (const NpcRef& entry : Npcs) {
         RegisteredNpc& npc = *entry.get();
         const bool isCaller = &npc == &NpcAIcomponent || &npc.behaviour().object() == NPC;
-        candidates_.push_back({npc.myTransform().position(), npc.traits().factionNum, entry.isLive(), isCaller});
+        candidates_.push_back({npc.npcTransform().position(), npc.traits().factionNum, entry.isLive(), isCaller});
     }
 
     const TargetChoice choice = chooseClosestTarget(seeker, playerStance(), candidates_);
@@ -95,7 +95,7 @@ void EnemyRegistry::FindClosestTarget(engine::SceneObject* NPC, RegisteredNpc& N
         NpcAIcomponent.takeTarget({playerTransform, nullptr, capsule ? capsule->height * 0.25f : 0.0f, false, {}});
     } else if (choice.kind == TargetChoice::Kind::Npc) {
         RegisteredNpc& chosen = *Npcs[choice.npc].get();
-        engine::Transform& at = chosen.myTransform();
+        engine::Transform& at = chosen.npcTransform();
         NpcDist = (at.position() - myPos).magnitude();
         const float eyeHeight = chosen.traits().eyeHeight;
         NpcAIcomponent.takeTarget({&at, &chosen.behaviour(), eyeHeight, true, at.position() + at.up() * eyeHeight});
@@ -117,7 +117,7 @@ void EnemyRegistry::MoveFolowingNpcs(engine::Vec3 position) {
         if (traits.leadPlayer || traits.factionNum != kFriendlyFaction || !(traits.followPlayer || traits.orderedMove)) continue;
         npc.GoToPosition(position, true);
         npc.setFlag(NpcFlag::followPlayer, false);
-        if (!answered && (npc.moveToFx1() || npc.moveToFx2())) {
+        if (!answered && (npc.moveReply1() || npc.moveReply2())) {
             answerMoveOrder(npc);
             answered = true;
         }
@@ -128,10 +128,10 @@ void EnemyRegistry::MoveFolowingNpcs(engine::Vec3 position) {
 // a reply that is not set, and a player who switched sound off hears none.
 void EnemyRegistry::answerMoveOrder(RegisteredNpc& npc) const {
     engine::Random& random = world().random();
-    engine::AudioClipRef reply = random.value() > 0.5f ? npc.moveToFx1() : npc.moveToFx2();
-    if (!reply) reply = npc.moveToFx1() ? npc.moveToFx1() : npc.moveToFx2();
+    engine::AudioClipRef reply = random.value() > 0.5f ? npc.moveReply1() : npc.moveReply2();
+    if (!reply) reply = npc.moveReply1() ? npc.moveReply1() : npc.moveReply2();
     const float pitch = random.range(kReplyPitchMin, 1.0f);
-    engine::AudioSource* voice = npc.vocalFx();
+    engine::AudioSource* voice = npc.npcVoice();
     if (!voice || !PlayerPref::IsSoundOn) return;
     voice->clip = reply;
     voice->pitch = pitch;

@@ -90,7 +90,7 @@ void MoveTrigger::sayFollowMe(RegisteredNpc& npc) const {
     engine::Random& random = world().random();
     const engine::AudioClipRef line = followSnds[random.indexBelow(followSnds.size())];
     const float pitch = random.range(kFollowPitchMin, 1.0f);
-    engine::AudioSource* voice = npc.vocalFx();
+    engine::AudioSource* voice = npc.npcVoice();
     if (!voice || !line || !PlayerPref::IsSoundOn) return;
     voice->clip = line;
     voice->volume = followVol;
@@ -112,10 +112,10 @@ void MoveTrigger::onUpdate() {
     RegisteredNpc* npc = npcToMove.get();
     if (!npc) return;
     const engine::Vec3 goal = movePosition->transform().position();
-    if ((npc->myTransform().position() - goal).magnitude() >= npc->traits().pickNextDestDist) return;
+    if ((npc->npcTransform().position() - goal).magnitude() >= npc->traits().pickNextDestDist) return;
     npc->setFlag(NpcFlag::cancelRotate, false);
-    if (const engine::Transform* player = npc->playerTransform())
-        npc->RotateTowards(player->position(), kArrivalTurnSpeed, kArrivalTurnTime, false);
+    if (const engine::Transform* player = npc->npcPlayerTransform())
+        npc->turnTowards(player->position(), kArrivalTurnSpeed, kArrivalTurnTime, false);
     npc->setFlag(NpcFlag::followed, false);
     object().setActive(false);
     rotated = true;

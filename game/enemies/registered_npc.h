@@ -45,8 +45,8 @@ public:
     virtual ~RegisteredNpc() = default;
 
     virtual engine::Component& behaviour() = 0;  // the behaviour component itself
-    virtual engine::Transform& myTransform() = 0;
-    virtual const engine::Transform* playerTransform() const = 0;
+    virtual engine::Transform& npcTransform() = 0;
+    virtual const engine::Transform* npcPlayerTransform() const = 0;
     virtual NpcTraits traits() const = 0;
 
     virtual void setFlag(NpcFlag flag, bool value) = 0;
@@ -54,11 +54,11 @@ public:
     // An ordered move: `orderedMove` = runToPos, `cancelRotate` = true, `startPosition` = position.
     virtual void GoToPosition(engine::Vec3 position, bool runToPos) = 0;
     // Starts the turn as the character's own sequence, so it outlives whoever asked for it.
-    virtual void RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking) = 0;
+    virtual void turnTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking) = 0;
 
-    virtual engine::AudioSource* vocalFx() = 0;
-    virtual engine::AudioClipRef moveToFx1() const = 0;
-    virtual engine::AudioClipRef moveToFx2() const = 0;
+    virtual engine::AudioSource* npcVoice() = 0;
+    virtual engine::AudioClipRef moveReply1() const = 0;
+    virtual engine::AudioClipRef moveReply2() const = 0;
 };
 
 // The character interface of a behaviour component, or null for any other component.

@@ -173,13 +173,13 @@ TEST_F(RegistryFixture, AMoveOrderSendsEveryFollowerAndOneOfThemAnswers) {
         EXPECT_FALSE(sent->npc.followPlayer);
     }
     for (FakeNpc* left : {&leader, &enemy, &staying}) EXPECT_TRUE(left->moves.empty()) << left->object().name();
-    engine::AudioSource& voice = *first.vocalFx();
+    engine::AudioSource& voice = *first.npcVoice();
     EXPECT_TRUE(voice.isPlaying());
     EXPECT_EQ(voice.clip, first.fx2) << "the reply that is there stands in for the missing one";
     EXPECT_FLOAT_EQ(voice.pitch, 1.0f);
     EXPECT_FLOAT_EQ(voice.spatialBlend, 0.0f);
-    EXPECT_FALSE(second.vocalFx()->isPlaying());
-    EXPECT_FALSE(ordered.vocalFx()->isPlaying());
+    EXPECT_FALSE(second.npcVoice()->isPlaying());
+    EXPECT_FALSE(ordered.npcVoice()->isPlaying());
 }
 
 TEST_F(RegistryFixture, NoReplyIsHeardWithSoundSwitchedOff) {
@@ -189,7 +189,7 @@ TEST_F(RegistryFixture, NoReplyIsHeardWithSoundSwitchedOff) {
     game::PlayerPref::IsSoundOn = false;
     registry->MoveFolowingNpcs({3, 0, 3});
     EXPECT_EQ(follower.moves.size(), 1u);
-    EXPECT_FALSE(follower.vocalFx()->isPlaying());
+    EXPECT_FALSE(follower.npcVoice()->isPlaying());
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ public:
     std::vector<engine::Vec3> turns;
 
     engine::Component& behaviour() override { return *this; }
-    engine::Transform& myTransform() override { return transform(); }
-    const engine::Transform* playerTransform() const override { return player; }
+    engine::Transform& npcTransform() override { return transform(); }
+    const engine::Transform* npcPlayerTransform() const override { return player; }
     game::NpcTraits traits() const override { return npc; }
     void setFlag(game::NpcFlag flag, bool value) override {
         switch (flag) {
@@ -73,10 +73,10 @@ public:
         startPosition = position;
         moves.emplace_back(position, runToPos);
     }
-    void RotateTowards(engine::Vec3 position, float, float, bool) override { turns.push_back(position); }
-    engine::AudioSource* vocalFx() override { return object().getComponent<engine::AudioSource>(); }
-    engine::AudioClipRef moveToFx1() const override { return fx1; }
-    engine::AudioClipRef moveToFx2() const override { return fx2; }
+    void turnTowards(engine::Vec3 position, float, float, bool) override { turns.push_back(position); }
+    engine::AudioSource* npcVoice() override { return object().getComponent<engine::AudioSource>(); }
+    engine::AudioClipRef moveReply1() const override { return fx1; }
+    engine::AudioClipRef moveReply2() const override { return fx2; }
 };
 
 inline engine::AudioClipRef clipNamed(const char* name) {

@@ -139,7 +139,7 @@ TEST_F(MoveChainFixture, LeadsTheCharacterFromPointToPointAheadOfThePlayer) {
     EXPECT_TRUE(links[0]->moved);
     EXPECT_TRUE(active(1)) << "the link placed inactive stays on once the chain reaches it";
     EXPECT_FALSE(links[1]->moved);
-    engine::AudioSource& voice = *guide->vocalFx();
+    engine::AudioSource& voice = *guide->npcVoice();
     EXPECT_TRUE(voice.isPlaying());
     EXPECT_EQ(voice.clip, line);
     EXPECT_FLOAT_EQ(voice.volume, 0.7f);
@@ -179,7 +179,7 @@ TEST_F(MoveChainFixture, WaitsForADisabledCharacterAndSpeaksNotWithSoundOff) {
     game::PlayerPref::IsSoundOn = false;
     run(0.1);
     EXPECT_EQ(guide->moves.size(), 1u);
-    EXPECT_FALSE(guide->vocalFx()->isPlaying());
+    EXPECT_FALSE(guide->npcVoice()->isPlaying());
 }
 
 // A move trigger in content names its character by the character's object; any other object is
