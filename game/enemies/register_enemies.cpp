@@ -1,6 +1,15 @@
 #include "game/enemies/register_enemies.h"
 
+#include <string>
+
 #include "engine/core/type_registry.h"
+#include "game/enemies/enemy_calls.h"
+#include "game/enemies/character_damage.h"
+#include "game/enemies/enemy_death.h"
+#include "game/enemies/enemy_visible.h"
+#include "game/enemies/facing_to_canera.h"
+#include "game/enemies/location_damage.h"
+#include "game/enemies/remove_body.h"
 #include "game/weapons/register_weapons.h"
 
 namespace game {
@@ -8,6 +17,12 @@ namespace game {
 void registerEnemyTypes() {
     registerWeaponTypes();
     // Each component registers on its own line below.
+    engine::registerType<CharacterDamage>(std::string(enemy_calls::CharacterDamage));
+    engine::registerType<LocationDamage>(std::string(enemy_calls::LocationDamage));
+    engine::registerType<RemoveBody>("RemoveBody");
+    engine::registerType<EnemyDeath>("EnemyDeath");
+    engine::registerType<EnemyVisible>("EnemyVisible");
+    engine::registerType<FacingtoCanera>("FacingtoCanera");
 }
 
 }  // namespace game
