@@ -9,7 +9,6 @@ float locatedDamage(float damage, float damageMultiplier, bool isPlayer) {
 
 bool retaliates(const RetaliationInput& in) {
     if (in.damaged || in.huntPlayer || !in.hasAttacker || in.isExplosion) return false;
-    if (!(in.initialHitPoints > 0)) return false;  // no full health to measure against
     return in.hitPoints / in.initialHitPoints < kRetaliationFraction;
 }
 

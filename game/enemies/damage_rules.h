@@ -10,7 +10,7 @@ float locatedDamage(float damage, float damageMultiplier, bool isPlayer);
 
 struct RetaliationInput {
     float hitPoints = 0;         // before this hit
-    float initialHitPoints = 0;  // [Limit: > 0] none otherwise
+    float initialHitPoints = 0;
     bool damaged = false;        // already hurt and hunting its attacker
     bool huntPlayer = false;
     bool hasAttacker = false;

@@ -11,6 +11,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "game/enemies/character_damage.h"
 #include "game/enemies/damage_rules.h"
+#include "game/enemies/enemy_calls.h"
 #include "game/enemies/facing_to_canera.h"
 #include "game/enemies/location_damage.h"
 #include "game/enemies/register_enemies.h"
@@ -22,10 +23,36 @@ namespace {
 
 namespace rules = game::damage_rules;
 
-// The behaviour the body parts point at; the character's own `AI` is not part of this test.
+// Stands in for the character's behaviour (being written alongside this) with the fields and
+// operations a hit reads and writes on it, by the same declared names.
 class StandInBehaviour : public engine::Component {
 public:
-    static void describe(engine::TypeBuilder<StandInBehaviour>&) {}
+    bool damaged = false, huntPlayer = false, ignoreFriendlyFire = false, playerAttacked = false;
+    bool playerIsBehind = false, spawned = false;
+    float targetEyeHeight = 0, attackedTime = -1;
+    int factionNum = 2;
+    engine::SceneObject* target = nullptr;
+    int spawnersLeft = 0;
+
+    void SetTarget(engine::SceneObject* t) { target = t; }
+    void SetTargetAIComponent(engine::Component*) {}
+    void LeaveSpawner() { ++spawnersLeft; }
+
+    static void describe(engine::TypeBuilder<StandInBehaviour>& type) {
+        namespace calls = game::enemy_calls;
+        type.field(std::string(calls::damaged.field), &StandInBehaviour::damaged)
+            .field(std::string(calls::huntPlayer.field), &StandInBehaviour::huntPlayer)
+            .field(std::string(calls::ignoreFriendlyFire.field), &StandInBehaviour::ignoreFriendlyFire)
+            .field(std::string(calls::playerAttacked.field), &StandInBehaviour::playerAttacked)
+            .field(std::string(calls::playerIsBehind.field), &StandInBehaviour::playerIsBehind)
+            .field(std::string(calls::spawned.field), &StandInBehaviour::spawned)
+            .field(std::string(calls::targetEyeHeight.field), &StandInBehaviour::targetEyeHeight)
+            .field(std::string(calls::attackedTime.field), &StandInBehaviour::attackedTime)
+            .field(std::string(calls::factionNum.field), &StandInBehaviour::factionNum)
+            .operation(calls::SetTarget, &StandInBehaviour::SetTarget)
+            .operation(calls::SetTargetAIComponent, &StandInBehaviour::SetTargetAIComponent)
+            .operation(calls::LeaveSpawner, &StandInBehaviour::LeaveSpawner);
+    }
 };
 
 TEST(DamageRules, LocatedDamage) {
@@ -78,7 +105,7 @@ TEST(DamageRules, Retaliation) {
         {{50, 100, false, true, true, false}, false},    // a hunter
         {{50, 100, false, false, false, false}, false},  // no attacker
         {{50, 100, false, false, true, true}, false},    // an explosion
-        {{0, 0, false, false, true, false}, false},      // no full health to measure against
+        {{50, 0, false, false, true, false}, false},     // no full health to measure against
     };
     for (const Case& c : cases)
         EXPECT_EQ(rules::retaliates(c.in), c.expected) << c.in.hitPoints << "/" << c.in.initialHitPoints;
@@ -108,6 +135,7 @@ protected:
         game::LocationDamage* head = nullptr;
         game::LocationDamage* chest = nullptr;
         game::RemoveBody* removal = nullptr;
+        StandInBehaviour* behaviour = nullptr;
     };
 
     void SetUp() override {
@@ -151,6 +179,8 @@ protected:
         b.head->ShotArea = "HeadShot";
         b.head->damageMultiplier = 3;
         for (game::LocationDamage* l : {b.chest, b.head}) l->AIComponent.reset(behaviour);
+        b.damage->AIComponent.reset(behaviour);
+        b.behaviour = static_cast<StandInBehaviour*>(behaviour);
         root.setActive(true);
         step();
         if (auto* physics = engine::PhysicsWorld::of(world())) physics->syncTransforms();
@@ -270,6 +300,46 @@ TEST_F(Character, OnlyThePlayersDamageIsScaled) {
     shot.isPlayer = true;
     z.head->receiveWeaponHit(shot);
     EXPECT_FLOAT_EQ(z.damage->hitPoints, 50);
+}
+
+// The player's hits: the character turns on the player once a hit finds it below 65 %; the
+// player's knife from behind takes 32 times its damage and starts bullet time; a spawned
+// character leaves its spawner at death.
+TEST_F(Character, RetaliationBackstabAndSpawner) {
+    Built z = build(true, 20);
+    game::WeaponHit shot;
+    shot.damage = 35;
+    shot.attackDir = cameraForward();
+    shot.attackerPos = cameraPos();
+    shot.attacker = &player->transform();
+    z.chest->receiveWeaponHit(shot);
+    z.chest->receiveWeaponHit(shot);
+    EXPECT_FLOAT_EQ(z.damage->hitPoints, 30);
+    EXPECT_FALSE(z.behaviour->damaged) << "65 of 100 is not below 65 %";
+    EXPECT_FLOAT_EQ(z.behaviour->attackedTime, now());
+
+    Built w = build(true, 20);
+    w.behaviour->spawned = true;
+    for (int i = 0; i < 3; ++i) w.chest->receiveWeaponHit(shot);
+    EXPECT_TRUE(w.behaviour->damaged);
+    EXPECT_TRUE(w.behaviour->playerAttacked);
+    EXPECT_EQ(w.behaviour->target, &player->object());
+    EXPECT_GT(w.behaviour->targetEyeHeight, 0);
+    EXPECT_EQ(w.behaviour->spawnersLeft, 1);
+
+    inventory->CurrentWeaponBehaviorComponent.reset(&weapon("Knife"));
+    Built k = build(true, 20);
+    k.behaviour->playerIsBehind = true;
+    game::WeaponHit knife = shot;
+    knife.damage = 2;
+    k.chest->receiveWeaponHit(knife);
+    EXPECT_FLOAT_EQ(k.damage->hitPoints, 100 - 32 * 2);
+    EXPECT_TRUE(player->bulletTimeActive);
+    game::WeaponHit bite = knife;
+    bite.isPlayer = false;
+    bite.attacker = nullptr;
+    k.chest->receiveWeaponHit(bite);
+    EXPECT_FLOAT_EQ(k.damage->hitPoints, 100 - 32 * 2 - 2) << "another's hit never stabs";
 }
 
 // A part that names no behaviour says so and leaves the character's health alone.
