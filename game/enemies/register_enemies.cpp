@@ -1,5 +1,6 @@
 #include "game/enemies/register_enemies.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/type_registry.h"
@@ -14,6 +15,22 @@
 
 namespace game {
 
+namespace {
+
+// The names a character's damage and death call out by, so the content check lists those
+// nothing provides yet.
+void declareDamageCalls() {
+    namespace e = enemy_calls;
+    static constexpr std::array calls{e::SetTarget, e::SetTargetAIComponent, e::LeaveSpawner, e::UnregisterNPC,
+                                      e::Rescue_hostage, e::DestroyWeapon};
+    static constexpr std::array fields{e::damaged,         e::huntPlayer, e::ignoreFriendlyFire, e::playerAttacked,
+                                       e::targetEyeHeight, e::eyeHeight,  e::attackedTime,       e::spawned};
+    engine::declareCalls(calls);
+    engine::declareFields(fields);
+}
+
+}  // namespace
+
 void registerEnemyTypes() {
     registerWeaponTypes();
     // Each component registers on its own line below.
@@ -23,6 +40,7 @@ void registerEnemyTypes() {
     engine::registerType<EnemyDeath>("EnemyDeath");
     engine::registerType<EnemyVisible>("EnemyVisible");
     engine::registerType<FacingtoCanera>("FacingtoCanera");
+    declareDamageCalls();
 }
 
 }  // namespace game
