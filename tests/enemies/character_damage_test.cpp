@@ -342,6 +342,27 @@ TEST_F(Character, RetaliationBackstabAndSpawner) {
     EXPECT_FLOAT_EQ(k.damage->hitPoints, 100 - 32 * 2 - 2) << "another's hit never stabs";
 }
 
+// The bar above the character: its text and length show the health before the latest hit, and 0
+// once it is dead.
+TEST_F(Character, HealthBarFollowsTheHits) {
+    Built z = build(false);
+    engine::SceneObject& root = z.damage->object();
+    root.setActive(false);
+    engine::SceneObject& bar = world().createObject("powerbar", &root);
+    engine::SceneObject& red = world().createObject("redbar", &bar);
+    game::FacingtoCanera& facing = red.addComponent<game::FacingtoCanera>();
+    root.setActive(true);
+    EXPECT_FLOAT_EQ(facing.TotalPoint, 100);
+    EXPECT_EQ(facing.text, "100/100");
+    shoot();
+    shoot();
+    EXPECT_EQ(facing.text, "65/100");
+    EXPECT_FLOAT_EQ(facing.power, 0.65f);
+    shoot();
+    EXPECT_EQ(facing.text, "0/100");
+    EXPECT_FLOAT_EQ(facing.power, 0);
+}
+
 // A part that names no behaviour says so and leaves the character's health alone.
 TEST_F(Character, PartWithoutItsBehaviourIgnoresTheHit) {
     Built z = build(true, 4, false);
