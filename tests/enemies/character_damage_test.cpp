@@ -5,6 +5,7 @@
 // weapons and gameplay manager, and is shot with the real pistol.
 #include <gtest/gtest.h>
 
+#include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -395,6 +396,32 @@ TEST_F(Character, CorpseBurstsFromCloseHits) {
         step();
         EXPECT_EQ(static_cast<bool>(body), reach > 3) << "reach " << reach;
         EXPECT_EQ(game::PlayerPref::KillEnemy, kills) << "hits on a corpse count no kill";
+        if (body) world().destroy(*body);
+        step();
+    }
+}
+
+// An explosion that kills within 5 units bursts the body when the draw is below one half.
+TEST_F(Character, ExplosionKillBurstsOnHalfTheDraws) {
+    struct Case {
+        std::uint64_t bits;
+        float reach;
+        bool bursts;
+    };
+    for (const Case& c : {Case{0, 4, true}, Case{~0ull, 4, false}, Case{0, 6, false}}) {
+        engine::ScriptedRandom draws({c.bits});
+        engine::GlobalRandomOverride scripted(draws);
+        Built z = build(true, 20);
+        engine::Ref<engine::SceneObject> body(&z.damage->object());
+        game::WeaponHit blast;
+        blast.damage = 200;
+        blast.isPlayer = false;
+        blast.isExplosion = true;
+        blast.attackerPos = z.damage->transform().position() + engine::Vec3{c.reach, 0, 0};
+        z.chest->receiveWeaponHit(blast);
+        EXPECT_TRUE(log.contains(engine::formatComposite("Zombie distance from explosion is : {0} ", c.reach)));
+        step();
+        EXPECT_EQ(!body, c.bursts) << "draw bits " << c.bits << ", reach " << c.reach;
         if (body) world().destroy(*body);
         step();
     }
