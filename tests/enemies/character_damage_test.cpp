@@ -13,6 +13,7 @@
 #include "game/enemies/character_damage.h"
 #include "game/enemies/damage_rules.h"
 #include "game/enemies/enemy_calls.h"
+#include "game/enemies/enemy_visible.h"
 #include "game/enemies/facing_to_canera.h"
 #include "game/enemies/location_damage.h"
 #include "game/enemies/register_enemies.h"
@@ -362,6 +363,19 @@ TEST_F(Character, HealthBarFollowsTheHits) {
     shoot();
     EXPECT_EQ(facing.text, "0/100");
     EXPECT_FLOAT_EQ(facing.power, 0);
+}
+
+// The bar shows only while the camera is within 15 units.
+TEST_F(Character, HealthBarShownNearTheCamera) {
+    engine::SceneObject& npc = world().createObject("Zombie");
+    engine::SceneObject& bar = world().createObject("powerbar", &npc);
+    auto& visible = npc.addComponent<game::EnemyVisible>();
+    visible.HealthBar.reset(&bar);
+    for (const auto& [distance, shown] : {std::pair{20.0f, false}, std::pair{14.9f, true}, std::pair{15.0f, false}}) {
+        npc.transform().setPosition(cameraPos() + cameraForward() * distance);
+        step();
+        EXPECT_EQ(bar.activeSelf(), shown) << distance;
+    }
 }
 
 // A part that names no behaviour says so and leaves the character's health alone.
