@@ -35,5 +35,27 @@ inline constexpr engine::CallName attackeffectf{"AI", "attackeffectf"};
 inline constexpr engine::CallName EnemyAttackFire{"EnemyAttack", "Fire"};
 // AI_For_Zombie: the damage entry of the simple zombie.
 inline constexpr engine::CallName ApplyDemange{"AI_For_Zombie", "ApplyDemange"};
+// CharacterDamage and LocationDamage: what a hit and a death read and write on the character's
+// behaviour, and the registry and spawner it leaves.
+inline constexpr engine::FieldName damaged{"AI", "damaged"};
+inline constexpr engine::FieldName huntPlayer{"AI", "huntPlayer"};
+inline constexpr engine::FieldName ignoreFriendlyFire{"AI", "ignoreFriendlyFire"};
+inline constexpr engine::FieldName playerAttacked{"AI", "playerAttacked"};
+inline constexpr engine::FieldName targetEyeHeight{"AI", "targetEyeHeight"};
+inline constexpr engine::FieldName eyeHeight{"AI", "eyeHeight"};
+inline constexpr engine::FieldName attackedTime{"AI", "attackedTime"};
+inline constexpr engine::FieldName spawned{"AI", "spawned"};
+// The behaviour's reference fields `target` and `TargetAIComponent`, written by a hit that makes
+// the character retaliate (the argument is the target's object, and the attacker's AI or none).
+inline constexpr engine::CallName SetTarget{"AI", "SetTarget"};
+inline constexpr engine::CallName SetTargetAIComponent{"AI", "SetTargetAIComponent"};
+// Leaves the spawner that made it (`UnregisterSpawnedNPC` on its `NPCSpawnerComponent`).
+inline constexpr engine::CallName LeaveSpawner{"AI", "LeaveSpawner"};
+inline constexpr engine::CallName Rescue_hostage{"Hostage", "Rescue_hostage"};
+// The dropped gun's pick-up removes itself after the given seconds.
+inline constexpr engine::CallName DestroyWeapon{"WeaponPickup", "DestroyWeapon"};
+// Called by explosive objects before their damage, and by content.
+inline constexpr engine::CallName SetRagdollAnimation{"CharacterDamage", "SetRagdollAnimation"};
+inline constexpr engine::CallName setpowerbar{"CharacterDamage", "setpowerbar"};
 
 }  // namespace game::enemy_calls

@@ -1,6 +1,7 @@
 #include "game/enemies/register_enemies.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/call_name.h"
 #include "engine/core/type_registry.h"
@@ -10,9 +11,31 @@
 #include "game/enemies/ai.h"
 #include "game/enemies/ai_for_zombie.h"
 #include "game/enemies/enemy_calls.h"
+#include "game/enemies/character_damage.h"
+#include "game/enemies/enemy_death.h"
+#include "game/enemies/enemy_visible.h"
+#include "game/enemies/facing_to_canera.h"
+#include "game/enemies/location_damage.h"
+#include "game/enemies/remove_body.h"
 #include "game/weapons/register_weapons.h"
 
 namespace game {
+
+namespace {
+
+// The names a character's damage and death call out by, so the content check lists those
+// nothing provides yet.
+void declareDamageCalls() {
+    namespace e = enemy_calls;
+    static constexpr std::array calls{e::SetTarget, e::SetTargetAIComponent, e::LeaveSpawner, e::UnregisterNPC,
+                                      e::Rescue_hostage, e::DestroyWeapon};
+    static constexpr std::array fields{e::damaged,         e::huntPlayer, e::ignoreFriendlyFire, e::playerAttacked,
+                                       e::targetEyeHeight, e::eyeHeight,  e::attackedTime,       e::spawned};
+    engine::declareCalls(calls);
+    engine::declareFields(fields);
+}
+
+}  // namespace
 
 void registerEnemyTypes() {
     registerWeaponTypes();
@@ -27,6 +50,13 @@ void registerEnemyTypes() {
     // What AI calls into components still being built, so content checks can list what is missing.
     static constexpr std::array aiCalls{enemy_calls::EnemyAttackFire};
     engine::declareCalls(aiCalls);
+    engine::registerType<CharacterDamage>(std::string(enemy_calls::CharacterDamage));
+    engine::registerType<LocationDamage>(std::string(enemy_calls::LocationDamage));
+    engine::registerType<RemoveBody>("RemoveBody");
+    engine::registerType<EnemyDeath>("EnemyDeath");
+    engine::registerType<EnemyVisible>("EnemyVisible");
+    engine::registerType<FacingtoCanera>("FacingtoCanera");
+    declareDamageCalls();
 }
 
 }  // namespace game
