@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/content/content_library.h"
+#include "engine/content/json_file.h"
+#include "engine/content/object_builder.h"
 #include "engine/core/log.h"
 #include "engine/core/template_factory.h"
 #include "engine/core/transform.h"
@@ -498,6 +501,51 @@ TEST_F(ZombieWaves, AMalformedTableStopsThePreparationWithAnError) {
             reported = reported || (e.level == engine::LogLevel::Error && e.text.find("Wave manager Waves") == 0);
         EXPECT_TRUE(reported);
     }
+}
+
+// A level's wave objects as content writes them: the table, the links both ways, the events.
+constexpr std::string_view kWaveObjects = R"([
+  { "name": "Waves", "active": false, "components": [ { "type": "ZombieWaveManager", "warmupTime": 4,
+      "TotalEnemies": 10, "NpcSpawners": ["/SpawnA", "/SpawnB"],
+      "waves": [ { "NpcCounts": [3, 2], "NpcLoads": [2, 2], "NpcDelay": [4, 6], "NpcTypes": ["walker", "walker"] } ] } ] },
+  { "name": "SpawnA", "components": [ { "type": "ZombieSpawner", "WaveManager": "/Waves", "huntPlayer": true } ] },
+  { "name": "SpawnB", "components": [ { "type": "ZombieSpawner", "WaveManager": "/Waves", "firstWaypoint": 2 } ] }
+])";
+
+TEST_F(Spawning, ALevelsWaveObjectsLoadFromContentAndABadTableIsRefusedWholly) {
+    engine::ContentLibrary library(SPAWNING_FIXTURES);  // its "walker" template stands in for a zombie
+    const auto load = [&](std::string text) {
+        engine::ContentErrors errors;
+        const auto tree = engine::parseJson(text, "level.json", errors);
+        EXPECT_TRUE(tree && errors.empty());
+        engine::ObjectBuilder builder(world, library);
+        for (std::size_t i = 0; tree && i < tree->array().size(); ++i)
+            builder.add(tree->array()[i], "level.json", "/" + std::to_string(i));
+        const bool ok = builder.applyFields();
+        if (ok) builder.commit();
+        std::string said;
+        for (const engine::ContentError& e : builder.errors()) said += e.text() + "\n";
+        return std::pair{ok, said};
+    };
+    const auto [ok, errors] = load(std::string(kWaveObjects));
+    ASSERT_TRUE(ok) << errors;
+    const auto* loaded = world.find("Waves")->getComponent<game::ZombieWaveManager>();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->waves.size(), 1u);
+    EXPECT_EQ(loaded->waves[0].NpcDelay, (std::vector<float>{4, 6}));
+    EXPECT_EQ(loaded->waves[0].NpcTypes[1].name, "walker");
+    ASSERT_EQ(loaded->NpcSpawners.size(), 2u);
+    EXPECT_EQ(loaded->NpcSpawners[1]->WaveManager.get(), loaded);
+    EXPECT_EQ(loaded->NpcSpawners[1]->firstWaypoint, 2);
+
+    const std::size_t before = world.objectCount();
+    std::string bad(kWaveObjects);
+    const std::string loads = "\"NpcLoads\": [2, 2]";
+    bad.replace(bad.find(loads), loads.size(), "\"NpcLoads\": [2, \"x\"]");
+    const auto [refused, why] = load(bad);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(why.find("NpcLoads"), std::string::npos) << why;
+    EXPECT_EQ(world.objectCount(), before) << "nothing of a broken table joins the world";
 }
 
 // ---- The endless waves ----
