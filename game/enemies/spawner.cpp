@@ -12,8 +12,9 @@
 namespace game {
 
 void SpawnPoint::onUpdate() {
-    const SpawnGate gate{paused(), liveNpcs(), maxActiveNpcs, unlimitedSpawning, spawnedNpcAmt, NpcsToSpawn, spawnTime,
-                         spawnDelay};
+    // Losses first: one may end the wave, and the next wave's preparation pauses this spawner.
+    const int live = liveNpcs();
+    const SpawnGate gate{paused(), live, maxActiveNpcs, unlimitedSpawning, spawnedNpcAmt, NpcsToSpawn, spawnTime, spawnDelay};
     if (spawnIsDue(gate, world().clock().time())) Spawn(NPCPrefab);
 }
 
