@@ -459,6 +459,18 @@ TEST_F(ZombieWaves, AMissionTotalBelowTheWaveHoldsTheSpawners) {
     EXPECT_EQ(alive(), 4);
 }
 
+TEST_F(ZombieWaves, WithoutAutoStartAWaveWaitsForItsCall) {
+    manager->autoStart = false;
+    start();
+    run(5.0);
+    EXPECT_EQ(manager->waveNumber, 0);
+    manager->StartInSecs(2);
+    run(1.9);
+    EXPECT_EQ(manager->waveNumber, 0);
+    run(0.2);
+    EXPECT_EQ(manager->waveNumber, 1);
+}
+
 TEST_F(ZombieWaves, ASecondStartReplacesTheRunningSequence) {
     start();
     run(1.1);  // the first wave is counting down
