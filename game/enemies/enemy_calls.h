@@ -57,5 +57,19 @@ inline constexpr engine::CallName DestroyWeapon{"WeaponPickup", "DestroyWeapon"}
 // Called by explosive objects before their damage, and by content.
 inline constexpr engine::CallName SetRagdollAnimation{"CharacterDamage", "SetRagdollAnimation"};
 inline constexpr engine::CallName setpowerbar{"CharacterDamage", "setpowerbar"};
+// Spawning and waves (Spawner, ZombieSpawner, EnemySpawner, ZombieInstantiate): how a spawner hands
+// its new character over. The two references go by setter operations taking the component or
+// object, since a field by name carries only numbers and flags.
+inline constexpr std::string_view AI_For_Zombie = "AI_For_Zombie";
+inline constexpr engine::FieldName aiHuntPlayer{"AI", "huntPlayer"};
+inline constexpr engine::FieldName aiSpawned{"AI", "spawned"};
+inline constexpr engine::FieldName aiFirstWaypoint{"AI", "firstWaypoint"};
+inline constexpr engine::FieldName aiWalkOnPatrol{"AI", "walkOnPatrol"};
+inline constexpr engine::FieldName aiStandWatch{"AI", "standWatch"};
+inline constexpr engine::CallName SetNPCSpawnerComponent{"AI", "SetNPCSpawnerComponent"};  // the Spawner
+inline constexpr engine::CallName SetWaypointGroup{"AI", "SetWaypointGroup"};  // the waypoint group's object, or null
+// The position to run to: spawners always send their characters running.
+inline constexpr engine::CallName GoToPosition{"AI", "GoToPosition"};
+inline constexpr engine::CallName SetZombieTarget{"AI_For_Zombie", "SetTarget"};  // the object to walk to
 
 }  // namespace game::enemy_calls

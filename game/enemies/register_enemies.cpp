@@ -17,9 +17,30 @@
 #include "game/enemies/facing_to_canera.h"
 #include "game/enemies/location_damage.h"
 #include "game/enemies/remove_body.h"
+
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/wave_manager.h"
+#include "game/enemies/zombie_instantiate.h"
+#include "game/enemies/zombie_spawner.h"
+#include "game/enemies/zombie_wave_manager.h"
 #include "game/weapons/register_weapons.h"
 
 namespace game {
+namespace {
+
+// The names the spawners hand a new character over by, so the content check can say which
+// nothing provides yet.
+void declareSpawningCalls() {
+    namespace e = enemy_calls;
+    static constexpr std::array calls{e::SetNPCSpawnerComponent, e::SetWaypointGroup, e::SpawnNPC, e::GoToPosition,
+                                      e::SetZombieTarget};
+    static constexpr std::array fields{e::aiHuntPlayer, e::aiSpawned, e::aiFirstWaypoint, e::aiWalkOnPatrol,
+                                       e::aiStandWatch};
+    engine::declareCalls(calls);
+    engine::declareFields(fields);
+}
+
+}  // namespace
 
 namespace {
 
@@ -57,6 +78,12 @@ void registerEnemyTypes() {
     engine::registerType<EnemyVisible>("EnemyVisible");
     engine::registerType<FacingtoCanera>("FacingtoCanera");
     declareDamageCalls();
+    engine::registerType<ZombieSpawner>("ZombieSpawner");
+    engine::registerType<EnemySpawner>("EnemySpawner");
+    engine::registerType<ZombieWaveManager>("ZombieWaveManager");
+    engine::registerType<WaveManager>("WaveManager");
+    engine::registerType<ZombieInstantiate>("ZombieInstantiate");
+    declareSpawningCalls();
 }
 
 }  // namespace game
