@@ -263,6 +263,23 @@ TEST_F(ZombieTemplates, EveryStateTheCharactersPlayMovesTheirLimbs) {
         ASSERT_NE(machine->currentDefinition(), nullptr);
         EXPECT_EQ(machine->currentStateName(), "Idle");
         EXPECT_TRUE(machine->hasParameter("Attacking"));
+        // Every clip the states play reaches what it moves, and one that moves a part starts it
+        // from where this build holds it: a clip made for another size would make the body jump.
+        for (const engine::StateDefinition& state : machine->currentDefinition()->layers.front().states) {
+            ASSERT_TRUE(state.clip) << state.name;
+            for (const engine::ClipBinding& b : state.clip->bindings) {
+                const SceneObject* target = model.findChild(b.path);
+                ASSERT_NE(target, nullptr) << state.name << ": no \"" << b.path << "\"";
+                const Vec3 rest = target->transform().localPosition();
+                const float start = b.curve.keys().front().value;
+                using P = engine::AnimatedProperty;
+                const float expected = b.property == P::PositionX   ? rest.x
+                                       : b.property == P::PositionY ? rest.y
+                                       : b.property == P::PositionZ ? rest.z
+                                                                    : start;
+                EXPECT_NEAR(start, expected, 0.01f) << state.name << " " << b.path;
+            }
+        }
         for (const StateCase& c : states) {
             SCOPED_TRACE(c.state);
             machine->play("Idle");
