@@ -4,7 +4,8 @@
 // Names: "gunshot_<class>", "dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt",
 // "shell_load", "pump_close", "melee_swing", "melee_swing_heavy", "grenade_pin", "weapon_draw",
 // "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
-// "zombie_death_<n>", "player_pain_<n>", "player_death", "explosion", "coin_count",
+// "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
+// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "coin_count",
 // "music_menu", "music_mission".
 #include <array>
 #include <string>
@@ -92,6 +93,30 @@ inline std::vector<engine::SoundRecipe> table() {
         add(numbered("player_pain", n), VoiceShape{0.30f + 0.08f * f, 240.0f + 25.0f * f, 170.0f, 9.0f, 0.03f, 1300.0f,
                                                    0.2f, 0.015f, 0.12f, 330 + static_cast<std::uint32_t>(n)});
     }
+    // A rising screech when a zombie first notices the player, and a short grunt when one is hit.
+    for (int n = 1; n <= 2; ++n) {
+        const float f = static_cast<float>(n);
+        add(numbered("zombie_alert", n), VoiceShape{0.9f + 0.1f * f, 160.0f + 20.0f * f, 320.0f + 30.0f * f, 11.0f, 0.1f,
+                                                    1800.0f, 0.45f, 0.04f, 0.3f, 350 + static_cast<std::uint32_t>(n)});
+        add(numbered("zombie_hurt", n), VoiceShape{0.35f + 0.05f * f, 210.0f + 15.0f * f, 120.0f, 14.0f, 0.1f, 1000.0f,
+                                                   0.4f, 0.01f, 0.15f, 360 + static_cast<std::uint32_t>(n)});
+    }
+    // The heavy one's voice sits an octave under the others, so it is known before it is seen.
+    for (int n = 1; n <= 2; ++n) {
+        const float f = static_cast<float>(n);
+        add(numbered("zombie_heavy_groan", n), VoiceShape{1.9f + 0.25f * f, 52.0f + 6.0f * f, 40.0f + 4.0f * f, 3.5f, 0.07f,
+                                                          450.0f, 0.3f, 0.3f, 0.6f, 370 + static_cast<std::uint32_t>(n)});
+    }
+    add("zombie_heavy_death", VoiceShape{1.9f, 85.0f, 30.0f, 4.0f, 0.08f, 420.0f, 0.35f, 0.05f, 0.8f, 380});
+    // The friendly character's spoken replies: a short clear voice, rising to follow, falling to stay.
+    for (int n = 1; n <= 2; ++n) {
+        const float f = static_cast<float>(n);
+        add(numbered("friend_follow", n), VoiceShape{0.45f + 0.05f * f, 150.0f + 10.0f * f, 190.0f + 10.0f * f, 5.0f,
+                                                     0.02f, 1200.0f, 0.1f, 0.02f, 0.1f, 390 + static_cast<std::uint32_t>(n)});
+        add(numbered("friend_stay", n), VoiceShape{0.45f + 0.05f * f, 175.0f + 10.0f * f, 125.0f, 5.0f, 0.02f, 1100.0f,
+                                                   0.1f, 0.02f, 0.12f, 395 + static_cast<std::uint32_t>(n)});
+    }
+    add("friend_death", VoiceShape{1.0f, 200.0f, 80.0f, 6.0f, 0.04f, 1000.0f, 0.25f, 0.02f, 0.6f, 399});
     add("player_death", VoiceShape{1.2f, 230.0f, 90.0f, 6.0f, 0.05f, 1100.0f, 0.3f, 0.02f, 0.7f, 340});
     add("explosion", PresetShape{SynthPreset::Blast});
 
