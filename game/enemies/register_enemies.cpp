@@ -17,7 +17,6 @@
 #include "game/enemies/facing_to_canera.h"
 #include "game/enemies/location_damage.h"
 #include "game/enemies/remove_body.h"
-
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/wave_manager.h"
 #include "game/enemies/zombie_instantiate.h"
@@ -39,10 +38,6 @@ void declareSpawningCalls() {
     engine::declareCalls(calls);
     engine::declareFields(fields);
 }
-
-}  // namespace
-
-namespace {
 
 // The names a character's damage and death call out by, so the content check lists those
 // nothing provides yet.
