@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "game/enemies/enemy_calls.h"
 #include "game/enemies/enemy_registry.h"
+#include "game/enemies/spawner.h"
 #include "game/enemies/perception.h"
 #include "game/player/camera_control.h"
 #include "game/player/krel_rigid_body_walker.h"
@@ -91,7 +92,13 @@ void AI::describe(engine::TypeBuilder<AI>& t) {
         .operation(calls::ChangeFaction, &AI::ChangeFaction)
         .operation(calls::CommandNPC, &AI::CommandNPC)
         .operation(calls::Shoot, &AI::Shoot)
-        .operation(calls::attackeffectf, &AI::attackeffectf);
+        .operation(calls::attackeffectf, &AI::attackeffectf)
+        .operation(calls::SetTarget, &AI::SetTarget)
+        .operation(calls::SetTargetAIComponent, &AI::SetTargetAIComponent)
+        .operation(calls::SetNPCSpawnerComponent, &AI::SetNPCSpawnerComponent)
+        .operation(calls::SetWaypointGroup, &AI::SetWaypointGroup)
+        .operation(calls::GoToPosition, &AI::GoToPositionRunning)
+        .operation(calls::LeaveSpawner, &AI::LeaveSpawner);
 }
 
 void AI::onEnable() {
@@ -170,6 +177,10 @@ void AI::onStart() {
     NPCRegistryComponent = registry;
     if (registry) registry->RegisterNPC(this);
     if (!playerObj) findReferences();
+}
+
+void AI::LeaveSpawner() {
+    if (auto* spawner = dynamic_cast<Spawner*>(NPCSpawnerComponent.get())) spawner->UnregisterSpawnedNPC(this);
 }
 
 NpcTraits AI::traits() const {

@@ -148,6 +148,14 @@ public:
     // Operations.
     void SpawnNPC();
     void DoActivateTrigger() { huntPlayer = true; }
+    // Set by name by the spawners and the damage (until they reach the behaviour by type).
+    void SetTarget(engine::SceneObject* newTarget) { target = newTarget; }
+    void SetTargetAIComponent(engine::Component* other) { TargetAIComponent = dynamic_cast<AI*>(other); }
+    void SetNPCSpawnerComponent(engine::Component* spawner) { NPCSpawnerComponent = spawner; }
+    void SetWaypointGroup(engine::SceneObject* group) { waypointGroup = group; }
+    void GoToPositionRunning(engine::Vec3 position) { GoToPosition(position, true); }
+    // Leaves the spawner that made it, which then has room for another.
+    void LeaveSpawner();
     void GoToPosition(engine::Vec3 position, bool runToPos) override;
     void ChangeFaction(int factionChange);
     engine::Sequence RotateTowards(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);

@@ -24,7 +24,8 @@ void AI_For_Zombie::describe(engine::TypeBuilder<AI_For_Zombie>& t) {
         .field("behavior", &AI_For_Zombie::behavior)
         .field("TargetDistance", &AI_For_Zombie::TargetDistance)
         .field("is_play_hurtsound", &AI_For_Zombie::is_play_hurtsound)
-        .operation(enemy_calls::ApplyDemange, &AI_For_Zombie::ApplyDemange);
+        .operation(enemy_calls::ApplyDemange, &AI_For_Zombie::ApplyDemange)
+        .operation(enemy_calls::SetZombieTarget, &AI_For_Zombie::SetTarget);
 }
 
 void AI_For_Zombie::onStart() {

@@ -42,6 +42,8 @@ public:
 
     void Hit();
     void ApplyDemange(float demage);
+    // Set by name by the spawner that makes it, before it wakes.
+    void SetTarget(engine::SceneObject* newTarget) { Target = newTarget; }
 
     HitRow hitRow() const override { return HitRow::AI_For_Zombie; }
     void receiveWeaponHit(const WeaponHit& hit) override { ApplyDemange(hit.damage); }
