@@ -15,7 +15,7 @@ namespace {
 
 constexpr int maxRemainingCorners = 256;
 // Sweeps of the parting pass each update: enough for a crowd pressing on one goal to stay apart.
-constexpr int spacingPasses = 10;
+constexpr int spacingPasses = 16;
 constexpr int spacingRounds = 2;
 // A parted agent that ends further than this (squared, metres) from where it was pushed met a wall.
 constexpr float wallStopSq = 1e-6f;
