@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/bench_chase.h"
 #include "app/content_check.h"
 #include "app/game_types.h"
 #include "app/headless_play.h"
@@ -27,6 +28,9 @@ namespace {
 constexpr int usageError = 2;
 // Long enough for any headless run or screenshot; a bound a typo cannot run past for days.
 constexpr double longestRunSeconds = 3600;
+// As many as stand a metre apart on the chase's floor, clear of its pillars.
+constexpr int maxChaseAgents = 1200;
+constexpr int maxBenchFrames = 100000;
 
 struct CommonOptions {
     std::filesystem::path storeFile;  // the default location unless --store names another
@@ -138,6 +142,21 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
     return scene->loaded ? 0 : 1;
 }
 
+struct BenchOptions {
+    ChaseBenchOptions chase;
+    bool json = false;
+};
+
+int benchChase(const BenchOptions& options) {
+    ChaseBenchReport report;
+    if (const std::string error = runChaseBench(options.chase, report); !error.empty()) {
+        std::cerr << "zedline: bench chase: " << error << '\n';
+        return 1;
+    }
+    printChaseBenchReport(report, options.json, std::cout);
+    return 0;
+}
+
 int checkContentCommand(const CommonOptions& common, const char* argv0) {
     const std::filesystem::path root = contentRoot(common, argv0);
     registerAllTypes();
@@ -194,6 +213,17 @@ int main(int argc, char** argv) {
         ->check(numberFrom(0, longestRunSeconds))
         ->needs(screenshotOption);
 
+    BenchOptions benchOptions;
+    CLI::App* bench = app.add_subcommand("bench", "Time a headless scene built in code")->fallthrough();
+    bench->require_subcommand(1);
+    CLI::App* chase = bench->add_subcommand("chase", "A crowd of agents chasing a circling target")->fallthrough();
+    chase->add_option("--agents", benchOptions.chase.agents, "Agents in the crowd (1-1200)")
+        ->required()
+        ->check(wholeNumberFrom(1, maxChaseAgents));
+    chase->add_option("--frames", benchOptions.chase.frames, "Steps measured after the warm-up (default 500)")
+        ->check(wholeNumberFrom(1, maxBenchFrames));
+    chase->add_flag("--json", benchOptions.json, "Print the figures as one JSON object");
+
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 
     std::vector<std::string> prefsArgs;
@@ -234,6 +264,8 @@ int main(int argc, char** argv) {
         code = checkContentCommand(common, argv[0]);
     } else if (app.got_subcommand("prefs")) {
         code = prefsCommand(common, prefsArgs);
+    } else if (app.got_subcommand("bench")) {
+        code = benchChase(benchOptions);
     } else if (app.got_subcommand("run")) {
         code = ::run(common, runOptions, argv[0]);
     } else {

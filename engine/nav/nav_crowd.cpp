@@ -14,6 +14,13 @@ namespace engine {
 namespace {
 
 constexpr int maxRemainingCorners = 256;
+// Sweeps of the parting pass each update: enough for a crowd pressing on one goal to stay apart.
+constexpr int spacingPasses = 16;
+constexpr int spacingRounds = 2;
+// A parted agent that ends further than this (squared, metres) from where it was pushed met a wall.
+constexpr float wallStopSq = 1e-6f;
+// Search nodes of the parting pass's query: it only slides agents along the surface.
+constexpr int spacingQueryNodes = 64;
 
 const float* raw(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* f) { return {f[0], f[1], f[2]}; }
@@ -42,8 +49,11 @@ dtCrowdAgentParams toDetour(const NavAgentParams& p) {
 
 NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxAgentRadius) : mesh_(mesh), capacity_(capacity) {
     crowd_ = dtAllocCrowd();
-    if (!crowd_ || !crowd_->init(capacity, maxAgentRadius, &mesh.detourMesh())) {
+    spacingQuery_ = dtAllocNavMeshQuery();
+    if (!crowd_ || !crowd_->init(capacity, maxAgentRadius, &mesh.detourMesh()) || !spacingQuery_ ||
+        dtStatusFailed(spacingQuery_->init(&mesh.detourMesh(), spacingQueryNodes))) {
         dtFreeCrowd(crowd_);
+        dtFreeNavMeshQuery(spacingQuery_);
         throw std::runtime_error("navigation: could not set up a crowd of " + std::to_string(capacity));
     }
     // A medium-quality adaptive sampling: smooth enough in crowds, cheap enough for hundreds.
@@ -55,7 +65,10 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int capacity, float maxAgentRadius) : me
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
-NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+NavCrowd::~NavCrowd() {
+    dtFreeNavMeshQuery(spacingQuery_);
+    dtFreeCrowd(crowd_);
+}
 
 int NavCrowd::add(Vec3 position, const NavAgentParams& params) {
     if (!finite(position)) position = Vec3{};  // a broken transform must not reach the library
@@ -100,7 +113,40 @@ void NavCrowd::pin(int slot, Vec3 position) {
     dtVset(ag->nvel, 0, 0, 0);
 }
 
-void NavCrowd::update(float dt) { crowd_->update(dt, nullptr); }
+void NavCrowd::update(float dt) {
+    crowd_->update(dt, nullptr);
+    keepApart();
+}
+
+void NavCrowd::keepApart() {
+    discs_.clear();
+    discSlots_.clear();
+    for (int slot = 0; slot < crowd_->getAgentCount(); ++slot) {
+        const dtCrowdAgent* ag = crowd_->getAgent(slot);
+        if (!ag->active) continue;
+        // Pinned obstacles and agents off the mesh or on a link hold their place.
+        const bool movable = ag->state == DT_CROWDAGENT_STATE_WALKING;
+        discs_.push_back({ag->npos[0], ag->npos[1], ag->npos[2], ag->params.radius, ag->params.height, movable});
+        discSlots_.push_back(slot);
+    }
+    // A second round holds still the agents a wall stopped, so their neighbours take the whole push.
+    for (int round = 0; round < spacingRounds; ++round) {
+        spacer_.spread(discs_, spacingPasses);
+        for (std::size_t i = 0; i < discs_.size(); ++i) {
+            NavDisc& d = discs_[i];
+            dtCrowdAgent* ag = crowd_->getEditableAgent(discSlots_[i]);
+            if (!d.movable || (d.x == ag->npos[0] && d.z == ag->npos[2])) continue;
+            const float parted[3] = {d.x, ag->npos[1], d.z};
+            // Along the surface, so a push against a wall slides instead of leaving the mesh.
+            if (!ag->corridor.movePosition(parted, spacingQuery_, crowd_->getFilter(0))) continue;
+            dtVcopy(ag->npos, ag->corridor.getPos());
+            if (dtVdist2DSqr(ag->npos, parted) > wallStopSq) d.movable = false;
+            d.x = ag->npos[0];
+            d.y = ag->npos[1];
+            d.z = ag->npos[2];
+        }
+    }
+}
 
 Vec3 NavCrowd::position(int slot) const { return vec(crowd_->getAgent(slot)->npos); }
 Vec3 NavCrowd::velocity(int slot) const { return vec(crowd_->getAgent(slot)->vel); }

@@ -1,10 +1,13 @@
 #pragma once
 // The crowd of DetourCrowd, by slot. Internal to engine/nav: the library types stay in nav_crowd.cpp.
 #include <memory>
+#include <vector>
 
 #include "engine/math/vec.h"
+#include "engine/nav/nav_spacing.h"
 
 class dtCrowd;
+class dtNavMeshQuery;
 
 namespace engine {
 
@@ -43,6 +46,7 @@ public:
     // Holds a slot still at a point, out of the crowd's own movement but seen by every agent's avoidance.
     void pin(int slot, Vec3 position);
 
+    // Steers and moves every agent, then parts those left standing inside one another.
     void update(float dt);
 
     Vec3 position(int slot) const;
@@ -57,8 +61,14 @@ public:
     float remainingDistance(int slot) const;
 
 private:
+    void keepApart();
+
     const NavMesh& mesh_;
     dtCrowd* crowd_ = nullptr;
+    dtNavMeshQuery* spacingQuery_ = nullptr;  // slides parted agents along the mesh
+    NavSpacer spacer_;
+    std::vector<NavDisc> discs_;
+    std::vector<int> discSlots_;
     int capacity_ = 0;
     int used_ = 0;
 };

@@ -80,3 +80,34 @@ TEST(NavCrowd, GrowsPastItsCapacityKeepingPaths) {
                                {-15.0f + 1.5f * static_cast<float>(i), 0, 18}),
                   0.2f);
 }
+
+TEST(NavCrowd, ACrowdPressingOnOneGoalStaysApart) {
+    NavWorld w;
+    std::vector<NavAgent*> agents;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 8; ++c) {
+            NavAgent& a = w.spawnAgent({-17.5f + static_cast<float>(c), 0, -10.0f + static_cast<float>(r)});
+            a.radius = 0.3f;
+            a.height = 1.8f;
+            agents.push_back(&a);
+        }
+    const Vec3 goal{-14.0f, 0, -5.5f};
+    for (NavAgent* a : agents) ASSERT_TRUE(a->setDestination(goal));
+    // Re-sent now and then, as a chasing character does, so no one settles for holding its spot.
+    for (int second = 0; second < 8; ++second) {
+        w.stepSeconds(1.0);
+        for (NavAgent* a : agents) a->setDestination(goal);
+    }
+    int overlapping = 0;
+    float nearest = 1e9f;
+    for (std::size_t i = 0; i < agents.size(); ++i)
+        for (std::size_t j = i + 1; j < agents.size(); ++j) {
+            const float d = flatDistance(agents[i]->transform().position(), agents[j]->transform().position());
+            nearest = std::min(nearest, d);
+            overlapping += d < 0.6f - 0.05f;
+        }
+    EXPECT_EQ(overlapping, 0) << "nearest two stand " << nearest << " m apart";
+    float furthest = 0;
+    for (const NavAgent* a : agents) furthest = std::max(furthest, flatDistance(a->transform().position(), goal));
+    EXPECT_LT(furthest, 5.0f) << "the crowd closed in on the goal";
+}
