@@ -29,8 +29,8 @@ namespace {
 using game::PlayerPref;
 constexpr double kFrame = 1.0 / 60.0;
 
-// The character's AI as a spawner sees it, until the real one is on this branch: the fields and
-// operations the hand-over uses, recording what reached them.
+// The character's AI as a spawner sees it: the fields and operations the hand-over uses,
+// recording what reached them.
 struct AiStandIn : engine::Component {
     bool huntPlayer = false, spawned = false, walkOnPatrol = true, standWatch = true;
     int firstWaypoint = 0;
@@ -96,12 +96,14 @@ public:
 class Spawning : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::registerEnemyTypes();  // first, so a real AI, once there, is the one bound to the name
-        const engine::ComponentType* ai = engine::types().find(game::enemy_calls::AI);
-        if (ai && ai != engine::typeOf<AiStandIn>())
-            GTEST_SKIP() << "the real AI is registered: these tests should drive it instead of the stand-in";
+        // This executable binds the stand-ins to the behaviour's names before the subsystem
+        // registers, so the spawners hand over to a recorder; the real behaviour's hand-over is
+        // tested with it in enemies_tests.
         engine::registerType<AiStandIn>(std::string(game::enemy_calls::AI));
         engine::registerType<ZombieWalkerStandIn>(std::string(game::enemy_calls::AI_For_Zombie));
+        game::registerEnemyTypes();
+        if (engine::types().find(game::enemy_calls::AI) != engine::typeOf<AiStandIn>())
+            GTEST_SKIP() << "the real behaviour is bound to \"AI\" in this executable";
         world.setTemplateFactory(&templates);
         PlayerPref::TotalEnemy = 10;
         PlayerPref::Total_Enemy_Instantitale = 0;
