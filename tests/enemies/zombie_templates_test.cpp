@@ -23,6 +23,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/enemies/ai.h"
+#include "game/enemies/location_damage.h"
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
@@ -48,20 +50,20 @@ struct PartSpec {
     engine::ColliderShape::Kind shape;
 };
 constexpr std::array<PartSpec, 6> parts{{
-    {"Spine/Body", "body", engine::ColliderShape::Kind::Box},
-    {"Spine/Neck/Head", "head", engine::ColliderShape::Kind::Sphere},
-    {"Spine/LeftShoulder/LeftArm", "arms", engine::ColliderShape::Kind::Capsule},
-    {"Spine/RightShoulder/RightArm", "arms", engine::ColliderShape::Kind::Capsule},
-    {"LeftHip/LeftLeg", "legs", engine::ColliderShape::Kind::Capsule},
-    {"RightHip/RightLeg", "legs", engine::ColliderShape::Kind::Capsule},
+    {"Spine/Body", "BodyHit", engine::ColliderShape::Kind::Box},
+    {"Spine/Neck/Head", "HeadShot", engine::ColliderShape::Kind::Sphere},
+    {"Spine/LeftShoulder/LeftArm", "ArmHit", engine::ColliderShape::Kind::Capsule},
+    {"Spine/RightShoulder/RightArm", "ArmHit", engine::ColliderShape::Kind::Capsule},
+    {"LeftHip/LeftLeg", "LegHit", engine::ColliderShape::Kind::Capsule},
+    {"RightHip/RightLeg", "LegHit", engine::ColliderShape::Kind::Capsule},
 }};
 
 // The hit area a collider's object name stands for, as the damage components read it.
 std::string areaOf(const std::string& name) {
-    if (name == "Head") return "head";
-    if (name == "Body") return "body";
-    if (name.ends_with("Arm")) return "arms";
-    if (name.ends_with("Leg")) return "legs";
+    if (name == "Head") return "HeadShot";
+    if (name == "Body") return "BodyHit";
+    if (name.ends_with("Arm")) return "ArmHit";
+    if (name.ends_with("Leg")) return "LegHit";
     return "";
 }
 
@@ -127,7 +129,12 @@ TEST_F(ZombieTemplates, EachIsAHumanoidOfBodyPartsOnTheCharacterLayerWithHitArea
             const auto* body = part->getComponent<engine::Rigidbody>();
             ASSERT_NE(body, nullptr);
             EXPECT_TRUE(body->isKinematic) << "alive, the animation moves the parts";
-            EXPECT_EQ(part->getComponent<game::HeadShoot>() != nullptr, std::string(spec.area) == "head");
+            // The part's own damage counts the head shot; a second counter on the head would count it twice.
+            EXPECT_EQ(part->getComponent<game::HeadShoot>(), nullptr);
+            const auto* located = part->getComponent<game::LocationDamage>();
+            ASSERT_NE(located, nullptr);
+            EXPECT_EQ(located->ShotArea, spec.area);
+            EXPECT_EQ(located->AIComponent.get(), character.getComponent<game::AI>());
         }
 
         // Nothing else under the character can be hit, and everything on it is on its layer.
@@ -178,7 +185,7 @@ TEST_F(ZombieTemplates, AShotFromTheFrontHitsThePartAimedAt) {
 struct Build {
     float height = 0;  // top of the head above the feet
     float width = 0;   // shoulder to shoulder
-    float agentRadius = 0, agentSpeed = 0;
+    float agentRadius = 0, walkSpeed = 0, runSpeed = 0;
     engine::Color shirt, skin;
 };
 
@@ -196,7 +203,10 @@ TEST_F(ZombieTemplates, WalkerRunnerAndHeavyDifferInSizeColourAndPace) {
         const auto& agent = *character.getComponent<engine::NavAgent>();
         EXPECT_TRUE(agent.isOnNavMesh());
         b.agentRadius = agent.radius;
-        b.agentSpeed = agent.speed;
+        // The behaviour sets the agent's pace from its walking and running speeds.
+        const auto& ai = *character.getComponent<game::AI>();
+        b.walkSpeed = ai.walkSpeed;
+        b.runSpeed = ai.runSpeed;
         // The agent's height covers the body it carries, and its radius the shoulders.
         EXPECT_NEAR(agent.height, b.height, 0.2f);
         EXPECT_NEAR(2 * agent.radius, b.width, 0.25f);
@@ -213,8 +223,10 @@ TEST_F(ZombieTemplates, WalkerRunnerAndHeavyDifferInSizeColourAndPace) {
     EXPECT_GT(walker.height, runner.height);
     EXPECT_GT(heavy.width, walker.width * 1.3f);
     EXPECT_LT(runner.width, walker.width);
-    EXPECT_GT(runner.agentSpeed, 2 * walker.agentSpeed);
-    EXPECT_GT(walker.agentSpeed, heavy.agentSpeed);
+    EXPECT_GT(runner.runSpeed, 2 * walker.runSpeed);
+    EXPECT_GT(walker.runSpeed, heavy.runSpeed);
+    EXPECT_GT(runner.walkSpeed, walker.walkSpeed);
+    EXPECT_GT(walker.walkSpeed, heavy.walkSpeed);
     EXPECT_GT(heavy.agentRadius, walker.agentRadius);
     EXPECT_GT(walker.agentRadius, runner.agentRadius);
     // Told apart at a glance: every pair differs plainly in shirt or skin.

@@ -1,0 +1,127 @@
+// A real walker on the shipped mission scene against the real player: it finds him, chases him
+// over the test level's mesh, and dies to his drawn pistol with the kill and its hit area counted.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/quat.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "game/enemies/ai.h"
+#include "game/enemies/character_damage.h"
+#include "game/state/player_pref.h"
+#include "game/state/saved_keys.h"
+#include "tests/weapons/weapon_draw.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+class ZombieInPlay : public weapontest::DrawnWeaponScene {
+protected:
+    // The walker template, placed before it wakes at `ahead` metres along +x from the player,
+    // as a spawner places its creations.
+    SceneObject& placeWalker(float ahead) {
+        SceneObject* zombie = world().instantiate("characters/zombie_walker", nullptr, false);
+        EXPECT_NE(zombie, nullptr);
+        if (!zombie) return *world().find("GP_Manager");
+        zombie->transform().setPosition(level(playerAt()) + Vec3{ahead, 0, 0});
+        zombie->transform().setRotation(engine::Quat::lookRotation({-1, 0, 0}));
+        zombie->setActive(true);
+        step();
+        return *zombie;
+    }
+
+    Vec3 playerAt() const { return walker->object().transform().position(); }
+    static Vec3 level(Vec3 v) { return {v.x, 0, v.z}; }
+    float apart(const SceneObject& zombie) const {
+        return engine::distance(level(zombie.transform().position()), level(playerAt()));
+    }
+    static Vec3 part(const SceneObject& zombie, const char* path) {
+        return zombie.findChild("Model")->findChild(path)->transform().position();
+    }
+
+    // One press of the trigger with the view on `point`; whether the shot reached a target.
+    bool shootAt(Vec3 point) {
+        lookAt(point);
+        const int landed = pistol->hitsLanded;
+        holdButton("Fire");
+        run(0.1);
+        releaseButton("Fire");
+        run(0.2);
+        return pistol->hitsLanded == landed + 1;
+    }
+
+    int saved(std::string_view key) { return runtime.store().getInt(key); }
+
+    void SetUp() override {
+        loadAndSettle();
+        pistol = &draw("M9");
+    }
+
+    game::WeaponBehavior* pistol = nullptr;
+};
+
+TEST_F(ZombieInPlay, SeesThePlayerAndComesTowardHimAlongTheMesh) {
+    SceneObject& zombie = placeWalker(14);
+    const auto* ai = zombie.getComponent<game::AI>();
+    const auto* agent = zombie.getComponent<engine::NavAgent>();
+    ASSERT_TRUE(ai && agent);
+    ASSERT_TRUE(agent->isOnNavMesh());
+    EXPECT_FALSE(log.contains("NPC can't find Navmesh"));
+
+    run(1.5);
+    EXPECT_EQ(ai->target.get(), &walker->object()) << "the registry gave it the player";
+    EXPECT_TRUE(ai->targetVisible);
+    const float start = apart(zombie);
+    run(3);
+    EXPECT_LT(apart(zombie), start - 2.5f) << "it walks at him";
+    EXPECT_TRUE(agent->isOnNavMesh());
+    run(8);
+    EXPECT_LE(apart(zombie), ai->shootRange + 1.0f) << "it closes to its reach";
+    EXPECT_GT(apart(zombie), 0.4f) << "and does not walk through him";
+}
+
+TEST_F(ZombieInPlay, FourPistolShotsInTheBodyKillItOnceAndCountOneKill) {
+    SceneObject& zombie = placeWalker(6);
+    const auto* damage = zombie.getComponent<game::CharacterDamage>();
+    ASSERT_NE(damage, nullptr);
+    const int kills = game::PlayerPref::KillEnemy;
+    const int killsAtManager = saved(game::keys::TotalEnemiesKillsInAllMissions);
+    const int bodyHits = saved(game::keys::totalHitArea("BodyHit"));
+
+    for (int shot = 1; shot <= 3; ++shot) {
+        ASSERT_TRUE(shootAt(part(zombie, "Spine/Body"))) << "shot " << shot;
+        EXPECT_FALSE(damage->isDead()) << "shot " << shot;
+    }
+    EXPECT_EQ(game::PlayerPref::KillEnemy, kills);
+    ASSERT_TRUE(shootAt(part(zombie, "Spine/Body")));
+    EXPECT_TRUE(damage->isDead());
+    EXPECT_EQ(zombie.name(), "Deadbody");
+    EXPECT_FALSE(zombie.getComponent<game::AI>()->isAlive());
+
+    // The corpse takes more hits; none of them is another kill or another statistic.
+    for (int shot = 0; shot < 2; ++shot) shootAt(part(zombie, "Spine/Body"));
+    EXPECT_EQ(game::PlayerPref::KillEnemy, kills + 1);
+    EXPECT_EQ(saved(game::keys::TotalEnemiesKillsInAllMissions), killsAtManager + 1);
+    EXPECT_EQ(saved(game::keys::totalHitArea("BodyHit")), bodyHits + 1);
+}
+
+TEST_F(ZombieInPlay, AHeadShotKillsAWalkerAndCountsOneHeadShot) {
+    SceneObject& zombie = placeWalker(6);
+    const auto* damage = zombie.getComponent<game::CharacterDamage>();
+    ASSERT_NE(damage, nullptr);
+    const int kills = game::PlayerPref::KillEnemy;
+    const int headShots = saved(game::keys::totalHitArea("HeadShot"));
+    const int bodyHits = saved(game::keys::totalHitArea("BodyHit"));
+
+    ASSERT_TRUE(shootAt(part(zombie, "Spine/Neck/Head")));
+    EXPECT_TRUE(damage->isDead());
+    EXPECT_EQ(game::PlayerPref::KillEnemy, kills + 1);
+    EXPECT_EQ(saved(game::keys::totalHitArea("HeadShot")), headShots + 1);
+    EXPECT_EQ(saved(game::keys::totalHitArea("BodyHit")), bodyHits);
+}
+
+}  // namespace
