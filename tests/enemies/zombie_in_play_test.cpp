@@ -21,10 +21,10 @@ using engine::Vec3;
 
 class ZombieInPlay : public weapontest::DrawnWeaponScene {
 protected:
-    // The walker template, placed before it wakes at `ahead` metres along +x from the player,
+    // A character template, placed before it wakes at `ahead` metres along +x from the player,
     // as a spawner places its creations.
-    SceneObject& placeWalker(float ahead) {
-        SceneObject* zombie = world().instantiate("characters/zombie_walker", nullptr, false);
+    SceneObject& place(float ahead, const char* name = "characters/zombie_walker") {
+        SceneObject* zombie = world().instantiate(name, nullptr, false);
         EXPECT_NE(zombie, nullptr);
         if (!zombie) return *world().find("GP_Manager");
         zombie->transform().setPosition(level(playerAt()) + Vec3{ahead, 0, 0});
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(ZombieInPlay, SeesThePlayerAndComesTowardHimAlongTheMesh) {
-    SceneObject& zombie = placeWalker(14);
+    SceneObject& zombie = place(14);
     const auto* ai = zombie.getComponent<game::AI>();
     const auto* agent = zombie.getComponent<engine::NavAgent>();
     ASSERT_TRUE(ai && agent);
@@ -85,7 +85,7 @@ TEST_F(ZombieInPlay, SeesThePlayerAndComesTowardHimAlongTheMesh) {
 }
 
 TEST_F(ZombieInPlay, FourPistolShotsInTheBodyKillItOnceAndCountOneKill) {
-    SceneObject& zombie = placeWalker(6);
+    SceneObject& zombie = place(6);
     const auto* damage = zombie.getComponent<game::CharacterDamage>();
     ASSERT_NE(damage, nullptr);
     const int kills = game::PlayerPref::KillEnemy;
@@ -109,8 +109,31 @@ TEST_F(ZombieInPlay, FourPistolShotsInTheBodyKillItOnceAndCountOneKill) {
     EXPECT_EQ(saved(game::keys::totalHitArea("BodyHit")), bodyHits + 1);
 }
 
+// The pistol's body shots each kind takes: a walker about four, a heavy about twice that.
+TEST_F(ZombieInPlay, BodyShotsToKillFollowTheKind) {
+    struct Case {
+        const char* name;
+        int shots;
+    };
+    for (const Case c : {Case{"characters/zombie_runner", 3}, Case{"characters/zombie_walker", 4},
+                         Case{"characters/zombie_heavy", 8}}) {
+        SCOPED_TRACE(c.name);
+        SceneObject& zombie = place(6, c.name);
+        const auto* damage = zombie.getComponent<game::CharacterDamage>();
+        ASSERT_NE(damage, nullptr);
+        int fired = 0;
+        while (!damage->isDead() && fired < 12) {
+            ASSERT_TRUE(shootAt(part(zombie, "Spine/Body"))) << "shot " << fired + 1;
+            ++fired;
+        }
+        EXPECT_EQ(fired, c.shots);
+        world().destroy(zombie);
+        step();
+    }
+}
+
 TEST_F(ZombieInPlay, AHeadShotKillsAWalkerAndCountsOneHeadShot) {
-    SceneObject& zombie = placeWalker(6);
+    SceneObject& zombie = place(6);
     const auto* damage = zombie.getComponent<game::CharacterDamage>();
     ASSERT_NE(damage, nullptr);
     const int kills = game::PlayerPref::KillEnemy;
