@@ -44,12 +44,12 @@ constexpr std::array<const char*, 4> templates{"characters/zombie_walker", "char
                                                "characters/zombie_heavy", "characters/friend"};
 
 // Every body part, where it hangs, its collider and the hit area a shot on it counts for.
-struct PartSpec {
+struct PartShape {
     const char* path;  // under "Model"; clips turn the pivot above each part
     const char* area;
     engine::ColliderShape::Kind shape;
 };
-constexpr std::array<PartSpec, 6> parts{{
+constexpr std::array<PartShape, 6> parts{{
     {"Spine/Body", "BodyHit", engine::ColliderShape::Kind::Box},
     {"Spine/Neck/Head", "HeadShot", engine::ColliderShape::Kind::Sphere},
     {"Spine/LeftShoulder/LeftArm", "ArmHit", engine::ColliderShape::Kind::Capsule},
@@ -114,18 +114,18 @@ TEST_F(ZombieTemplates, EachIsAHumanoidOfBodyPartsOnTheCharacterLayerWithHitArea
         SceneObject* model = character.findChild("Model");
         ASSERT_NE(model, nullptr);
 
-        for (const PartSpec& spec : parts) {
-            SCOPED_TRACE(spec.path);
-            SceneObject* part = model->findChild(spec.path);
+        for (const PartShape& expected : parts) {
+            SCOPED_TRACE(expected.path);
+            SceneObject* part = model->findChild(expected.path);
             ASSERT_NE(part, nullptr);
-            EXPECT_EQ(areaOf(part->name()), spec.area);
+            EXPECT_EQ(areaOf(part->name()), expected.area);
             EXPECT_EQ(part->layer(), characterLayer);
             EXPECT_TRUE(part->compareTag("Flesh")) << "impacts on a body bleed";
             const auto colliders = part->getComponents<engine::Collider>();
             ASSERT_EQ(colliders.size(), 1u);
             EXPECT_FALSE(colliders.front()->isTrigger);
             EXPECT_TRUE(colliders.front()->inPhysicsWorld());
-            EXPECT_EQ(colliders.front()->shape(Vec3::one).kind, spec.shape);
+            EXPECT_EQ(colliders.front()->shape(Vec3::one).kind, expected.shape);
             const auto* body = part->getComponent<engine::Rigidbody>();
             ASSERT_NE(body, nullptr);
             EXPECT_TRUE(body->isKinematic) << "alive, the animation moves the parts";
@@ -133,7 +133,7 @@ TEST_F(ZombieTemplates, EachIsAHumanoidOfBodyPartsOnTheCharacterLayerWithHitArea
             EXPECT_EQ(part->getComponent<game::HeadShoot>(), nullptr);
             const auto* located = part->getComponent<game::LocationDamage>();
             ASSERT_NE(located, nullptr);
-            EXPECT_EQ(located->ShotArea, spec.area);
+            EXPECT_EQ(located->ShotArea, expected.area);
             EXPECT_EQ(located->AIComponent.get(), character.getComponent<game::AI>());
         }
 
@@ -164,17 +164,17 @@ TEST_F(ZombieTemplates, AShotFromTheFrontHitsThePartAimedAt) {
         auto* physics = world().service<engine::PhysicsWorld>();
         ASSERT_NE(physics, nullptr);
         // Aimed at the middle of what is drawn, from in front and from behind.
-        for (const PartSpec& spec : parts) {
-            const SceneObject& part = *model.findChild(spec.path);
+        for (const PartShape& expected : parts) {
+            const SceneObject& part = *model.findChild(expected.path);
             const auto* drawn = part.getComponent<engine::MeshRenderer>();
-            ASSERT_NE(drawn, nullptr) << spec.path;
+            ASSERT_NE(drawn, nullptr) << expected.path;
             Vec3 lo, hi;
             drawn->worldBounds(lo, hi);
             const Vec3 target = (lo + hi) * 0.5f;
             for (const float side : {1.0f, -1.0f}) {
                 const auto hit = physics->raycast(target + Vec3{0, 0, 6 * side}, Vec3{0, 0, -side}, 12, 1u << characterLayer);
-                ASSERT_TRUE(hit) << spec.path;
-                EXPECT_EQ(hit->object, &part) << spec.path << " hit " << hit->object->name();
+                ASSERT_TRUE(hit) << expected.path;
+                EXPECT_EQ(hit->object, &part) << expected.path << " hit " << hit->object->name();
             }
         }
         world().destroy(character);
@@ -243,8 +243,8 @@ TEST_F(ZombieTemplates, WalkerRunnerAndHeavyDifferInSizeColourAndPace) {
 // The largest turn of any body part away from its rest pose while a state plays for `seconds`.
 float largestLimbTurn(engine::StateMachine& machine, const SceneObject& model, const char* state, double seconds) {
     std::vector<std::pair<const SceneObject*, engine::Quat>> rest;
-    for (const PartSpec& spec : parts) {
-        const SceneObject* part = model.findChild(spec.path);
+    for (const PartShape& expected : parts) {
+        const SceneObject* part = model.findChild(expected.path);
         rest.emplace_back(part, part->transform().rotation());
     }
     EXPECT_TRUE(machine.play(state)) << state;
@@ -363,11 +363,11 @@ TEST_F(ZombieTemplates, OnDeathTheRagDollFallsAndHoldsTogether) {
 
         for (const engine::Joint* j : joints) EXPECT_TRUE(j->isFormed() && !j->isBroken()) << j->object().name();
         EXPECT_LT(body.transform().position().y, standing - 0.35f) << "fallen";
-        for (const PartSpec& spec : parts) {
-            const SceneObject& part = *model.findChild(spec.path);
-            EXPECT_GT(part.transform().position().y, -0.1f) << spec.path << " fell through the floor";
+        for (const PartShape& expected : parts) {
+            const SceneObject& part = *model.findChild(expected.path);
+            EXPECT_GT(part.transform().position().y, -0.1f) << expected.path << " fell through the floor";
             EXPECT_LT(engine::distance(part.transform().position(), body.transform().position()), 1.3f)
-                << spec.path << " came apart from the body";
+                << expected.path << " came apart from the body";
         }
         // Anchors are in the bodies' unscaled frames.
         const auto anchorAt = [](const SceneObject& o, Vec3 local) {
