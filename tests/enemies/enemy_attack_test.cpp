@@ -134,22 +134,24 @@ TEST_F(AttackScene, ACharacterInTheWayTakesTheShotInsteadOfThePlayer) {
 
 TEST_F(AttackScene, ABurstFiresItsCountFireRateApartAndStopsWithItsTarget) {
     game::EnemyAttack& attack = attacker(1.5f);
-    attack.burstShots = 2;
     attack.randomShots = 3;
     struct Case {
         const char* what;
+        int burstShots;
         std::uint64_t draw;
         bool dropTarget;
         std::size_t shots;
     };
     const Case cases[] = {
-        {"fewest extra shots", lowest, false, 2},
-        // Drawn before the burst's first count, not left over from the last burst.
-        {"most extra shots", highest, false, 4},
-        {"target lost after the first shot", highest, true, 1},
+        // The extra count is drawn before the burst's first count, not left over from the last one.
+        {"no set shots, most extra", 0, highest, false, 2},
+        {"fewest extra shots", 2, lowest, false, 2},
+        {"most extra shots", 2, highest, false, 4},
+        {"target lost after the first shot", 2, highest, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        attack.burstShots = c.burstShots;
         run(1);
         log.clear();
         std::vector<double> shotTimes;
