@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -182,6 +184,22 @@ TEST_F(AttackScene, AReloadingAttackNeverShoots) {
     run(0.5);
     EXPECT_FLOAT_EQ(player->hitPoints, before);
     EXPECT_EQ(log.count("fire one shot"), 0u);
+}
+
+TEST_F(AttackScene, TheFireSoundHasASourceOfItsOwn) {
+    game::EnemyAttack& attack = attacker(1.5f);
+    attack.firesnd = std::make_shared<engine::AudioClip>("blow", 8000, std::vector<float>(800, 0.1f));
+    attack.Fire();
+    step();
+    const game::AI& ai = *attack.AIComponent;
+    ASSERT_NE(attack.aSource.get(), nullptr);
+    EXPECT_EQ(attack.aSource->clip, attack.firesnd);
+    for (const engine::AudioSource* behaviours : {ai.vocalFx.get(), ai.footstepsFx.get()}) {
+        EXPECT_NE(behaviours, attack.aSource.get());
+        if (behaviours) {
+            EXPECT_NE(behaviours->clip, attack.firesnd);
+        }
+    }
 }
 
 TEST(AttackRules, EachHitDealsTwiceADrawBetweenDamageAndHalfMore) {
