@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quat.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/attack_rules.h"
 #include "game/enemies/character_damage.h"
@@ -200,6 +201,30 @@ TEST_F(AttackScene, TheFireSoundHasASourceOfItsOwn) {
             EXPECT_NE(behaviours->clip, attack.firesnd);
         }
     }
+}
+
+TEST_F(AttackScene, TheMuzzleFlashShowsOnceForAThirdOfTheFireRate) {
+    const Vec3 at = level(playerAt()) + Vec3{1.5f, 0, 0};
+    engine::SceneObject& o = body("Gunman", at);
+    auto& flash = world().createObject("Flash").addComponent<engine::MeshRenderer>();
+    flash.object().setParent(&o, false);
+    flash.setEnabled(false);
+    auto& ai = o.addComponent<game::AI>();
+    auto& attack = o.addComponent<game::EnemyAttack>();
+    attack.muzzleFlash = &flash;
+    attack.fireRate = 0.5f;  // a flash long enough to see over several frames
+    step();
+    ai.setEnabled(false);
+    aimAtPlayer(ai);
+    EXPECT_FALSE(flash.enabled());
+    attack.Fire();
+    step();
+    EXPECT_TRUE(flash.enabled());
+    EXPECT_FALSE(attack.mFlashState);
+    run(0.5f * 0.33f + 0.05);
+    EXPECT_FALSE(flash.enabled());
+    run(0.5);
+    EXPECT_FALSE(flash.enabled());
 }
 
 TEST(AttackRules, EachHitDealsTwiceADrawBetweenDamageAndHalfMore) {
