@@ -12,6 +12,7 @@
 #include "game/enemies/ai_for_zombie.h"
 #include "game/enemies/enemy_calls.h"
 #include "game/enemies/character_damage.h"
+#include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_death.h"
 #include "game/enemies/enemy_visible.h"
 #include "game/enemies/facing_to_canera.h"
@@ -63,9 +64,7 @@ void registerEnemyTypes() {
     engine::registerType<WaypointGroup>("WaypointGroup");
     engine::registerType<AI>("AI");
     engine::registerType<AI_For_Zombie>("AI_For_Zombie");
-    // What AI calls into components still being built, so content checks can list what is missing.
-    static constexpr std::array aiCalls{enemy_calls::EnemyAttackFire};
-    engine::declareCalls(aiCalls);
+    engine::registerType<EnemyAttack>(std::string(enemy_calls::EnemyAttack));
     engine::registerType<CharacterDamage>(std::string(enemy_calls::CharacterDamage));
     engine::registerType<LocationDamage>(std::string(enemy_calls::LocationDamage));
     engine::registerType<RemoveBody>("RemoveBody");
