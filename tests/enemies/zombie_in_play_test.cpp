@@ -84,6 +84,17 @@ TEST_F(ZombieInPlay, SeesThePlayerAndComesTowardHimAlongTheMesh) {
     EXPECT_GT(apart(zombie), 0.4f) << "and does not walk through him";
 }
 
+// In reach it bites: the player's health goes down, by about its bite each time.
+TEST_F(ZombieInPlay, InReachItBitesThePlayer) {
+    SceneObject& zombie = place(5);
+    const float before = player->hitPoints;
+    run(8);
+    ASSERT_LE(apart(zombie), zombie.getComponent<game::AI>()->shootRange + 1.0f);
+    const float lost = before - player->hitPoints;
+    EXPECT_GT(lost, 0.0f) << "it bit";
+    EXPECT_LT(lost, before) << "a few bites, not a kill in eight seconds";
+}
+
 TEST_F(ZombieInPlay, FourPistolShotsInTheBodyKillItOnceAndCountOneKill) {
     SceneObject& zombie = place(6);
     const auto* damage = zombie.getComponent<game::CharacterDamage>();
