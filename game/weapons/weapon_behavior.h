@@ -385,7 +385,6 @@ private:
     float ownSprintClipTime() const;  // normalized time of "PistolSprinting" or "RifleSprinting"
     void playClick(const engine::AudioClipRef& clip, float volume) const;
     bool headShotCounted_ = false;  // a shot counts one head shot however many pellets find heads
-    friend struct WeaponFiringProbe;  // tests drive the fire input without the rest of the frame
 
     // weapon_hit.cpp
     void HitObject(const engine::RaycastHit& hit, engine::Vec3 directionArg, bool isSecondCast);

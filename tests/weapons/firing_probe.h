@@ -1,7 +1,6 @@
 #pragma once
-// Drives one weapon's fire input on the real rig, frame by frame, with the weapon's own frame hook
-// switched off: the references its creation finds are wired here, and the holder is kept on the
-// view as the inventory keeps it, so a test sees the firing code and nothing else.
+// One weapon drawn on the real rig and ready long since, fired through its own frame: the
+// weapon's creation finds its references and its frame order runs the fire input.
 #include <memory>
 
 #include "engine/anim/clip_player.h"
@@ -11,16 +10,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "game/player/camera_control.h"
 #include "game/weapons/weapon_hit.h"
-#include "tests/weapons/weapons_fixture.h"
-
-namespace game {
-
-struct WeaponFiringProbe {
-    static void fireModeButton(WeaponBehavior& w) { w.updateFireModeButton(); }
-    static void fireInput(WeaponBehavior& w) { w.updateFireInput(); }
-};
-
-}  // namespace game
+#include "tests/weapons/weapon_draw.h"
 
 namespace weapontest {
 
@@ -44,55 +34,18 @@ public:
     }
 };
 
-class FiringScene : public WeaponScene {
+class FiringScene : public DrawnWeaponScene {
 protected:
-    // Draws `name` for firing: active, ready long since, its references wired.
+    // Draws `name` for firing: drawn as a finished switch leaves it, and ready long since.
     game::WeaponBehavior& arm(const std::string& name) {
-        game::WeaponBehavior& w = weapon(name);
-        // No other weapon fires on the same button, and no switch takes this one away.
-        for (game::WeaponBehavior* other : world().findComponents<game::WeaponBehavior>(true)) other->setEnabled(false);
-        inventory->setEnabled(false);
-        w.object().setActive(true);
-        engine::SceneObject* holder = world().find("Weapons");
-        engine::SceneObject* camera = world().find("Main Camera");
-        const auto sources = holder->getComponents<engine::AudioSource>();
-        w.playerObj.reset(&player->object());
-        w.weaponObj.reset(holder);
-        w.FPSPlayerComponent.reset(player);
-        w.FPSWalkerComponent.reset(walker);
-        w.InputComponent.reset(world().findComponent<game::InputControl>(true));
-        w.MouseLookComponent.reset(look);
-        w.CameraControlComponent.reset(world().findComponent<game::CameraControl>(true));
-        w.IronsightsComponent.reset(sights);
-        w.PlayerWeaponsComponent.reset(inventory);
-        w.mainCamTransform.reset(camera);
-        w.AnimationComponent.reset(w.object().getComponent<engine::ClipPlayer>());
-        if (engine::SceneObject* mesh = w.weaponMesh.get())
-            w.WeaponAnimationComponent.reset(mesh->getComponent<engine::ClipPlayer>());
-        w.capsule = walker->capsule;
-        w.firefx.reset(sources.at(0));
-        w.otherfx.reset(sources.at(1));
-        w.autoFireAsource1.reset(sources.at(0));
-        w.autoFireAsource2.reset(sources.at(2));
-        w.liquidMask = w.bulletMask & ~engine::layerBit(18);
-        w.firingPauseMinimumTime = w.fireRate;
+        game::WeaponBehavior& w = draw(name);
         w.startTime = w.recoveryTime = -100;
         w.shootStartTime = -16;
         armed = &w;
         return w;
     }
 
-    // One frame: the fire-mode button and the fire input after the frame's input, with the holder
-    // on the view.
-    void frameOfFire() {
-        step();
-        engine::SceneObject* camera = world().find("Main Camera");
-        world().find("Weapons")->transform().setPositionAndRotation(camera->transform().position(),
-                                                                   camera->transform().rotation());
-        armed->weaponLookDirection = camera->transform().forward();
-        game::WeaponFiringProbe::fireModeButton(*armed);
-        game::WeaponFiringProbe::fireInput(*armed);
-    }
+    void frameOfFire() { step(); }
     void fireFor(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += frame) frameOfFire();
     }

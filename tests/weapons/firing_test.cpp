@@ -115,11 +115,9 @@ TEST_F(Firing, FireModeCycleAndBurst) {
     };
     for (const Step expected : {Step{true, false, 3.5f}, Step{false, true, 6.5f}, Step{false, false, 3.5f},
                                 Step{true, false, 3.5f}, Step{false, true, 6.5f}}) {
-        // The button's press as the input mapping publishes it, then its release.
-        m4.InputComponent->fireModePress = true;
-        game::WeaponFiringProbe::fireModeButton(m4);
-        m4.InputComponent->fireModePress = false;
-        game::WeaponFiringProbe::fireModeButton(m4);
+        // The button's press through the rig, then a frame with it up.
+        tap("Fire Mode");
+        step();
         EXPECT_EQ(m4.semiAuto, expected.semi);
         EXPECT_EQ(m4.burstFire, expected.burst);
         EXPECT_FLOAT_EQ(m4.muzzleFlashReduction, expected.flash);

@@ -182,8 +182,8 @@ TEST_F(Hits, OffhandBashHitsWithItsOwnDamage) {
     game::WeaponBehavior& m9 = arm("M9");
     CountingReceiver& near = target(1.2f, 13, game::HitRow::CharacterDamage, {0.6f, 0.6f, 0.2f});
     frameOfFire();
-    m9.meleeActive = true;
-    m9.Fire();
+    m9.offhandMeleeAttack = true;  // no shipped gun bashes yet
+    tap("Melee Attack");
     run(0.2);  // past the bash's hit delay
     EXPECT_EQ(near.hits, 1);
     EXPECT_FLOAT_EQ(near.damage, m9.offhandMeleeDamage);
