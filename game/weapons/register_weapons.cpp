@@ -5,7 +5,9 @@
 #include "game/weapons/gun_sway.h"
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
+#include "game/weapons/krel_object_pool.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/recycle_to_pool_in.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_pivot.h"
@@ -22,6 +24,8 @@ void registerWeaponTypes() {
     engine::registerType<GunSway>("GunSway");
     engine::registerType<ShootingTarget>("ShootingTarget");
     engine::registerType<HeadShoot>("HeadShoot");
+    engine::registerType<KrelObjectPool>("KrelObjectPool");
+    engine::registerType<RecycleToPoolIn>("RecycleToPoolIn");
 }
 
 }  // namespace game
