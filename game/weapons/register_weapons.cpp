@@ -6,6 +6,7 @@
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/krel_object_pool.h"
+#include "game/weapons/play_audio_at_pos.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/recycle_to_pool_in.h"
 #include "game/weapons/shooting_target.h"
@@ -26,6 +27,7 @@ void registerWeaponTypes() {
     engine::registerType<HeadShoot>("HeadShoot");
     engine::registerType<KrelObjectPool>("KrelObjectPool");
     engine::registerType<RecycleToPoolIn>("RecycleToPoolIn");
+    engine::registerType<TempAudioTimer>("TempAudioTimer");
 }
 
 }  // namespace game
