@@ -62,6 +62,7 @@ public:
     float healthRegenDelay = 7;
     float healthRegenRate = 25;
     float timeLastDamaged = 0;
+    float damageTaken = 0;  // hit points lost to damage since the mission began, for the run report
 
     // Hunger and thirst count up; the maximum means starving or parched.
     bool usePlayerHunger = false;

@@ -62,7 +62,10 @@ void krelplayer::ApplyDamage(float damage, engine::Transform* attacker, bool isM
 
     timeLastDamaged = now();
     if (damage > 0.0f && PlayerPref::CurrentGunIndex == 1) damage *= 0.5f;
-    if (!invulnerable) hitPoints -= damage;
+    if (!invulnerable) {
+        if (damage > 0.0f) damageTaken += std::min(damage, hitPoints);
+        hitPoints -= damage;
+    }
     showHealthValue();
 
     if (!blockState) painFlash(PainColor.withAlpha(damage * 0.5f));

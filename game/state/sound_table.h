@@ -5,7 +5,7 @@
 // "shell_load", "pump_close", "melee_swing", "melee_swing_heavy", "grenade_pin", "weapon_draw",
 // "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
-// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "coin_count",
+// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "wave_start", "wave_end", "coin_count",
 // "music_menu", "music_mission".
 #include <array>
 #include <string>
@@ -120,6 +120,9 @@ inline std::vector<engine::SoundRecipe> table() {
     add("player_death", VoiceShape{1.2f, 230.0f, 90.0f, 6.0f, 0.05f, 1100.0f, 0.3f, 0.02f, 0.7f, 340});
     add("explosion", PresetShape{SynthPreset::Blast});
 
+    // A wave's call to arms, a low rising horn; its end, a falling one.
+    add("wave_start", VoiceShape{1.6f, 90.0f, 135.0f, 2.0f, 0.02f, 900.0f, 0.15f, 0.25f, 0.5f, 420});
+    add("wave_end", VoiceShape{1.4f, 135.0f, 85.0f, 2.0f, 0.02f, 900.0f, 0.15f, 0.2f, 0.6f, 421});
     add("coin_count", PresetShape{SynthPreset::Chime});
     add("music_menu", PresetShape{SynthPreset::CalmLoop});
     add("music_mission", PresetShape{SynthPreset::PulseLoop});

@@ -33,7 +33,7 @@ std::vector<Expected> expectedSounds() {
                              "zombie_death_1", "zombie_death_2", "zombie_alert_1", "zombie_alert_2", "zombie_hurt_1",
                              "zombie_hurt_2", "zombie_heavy_groan_1", "zombie_heavy_groan_2", "zombie_heavy_death",
                              "friend_follow_1", "friend_follow_2", "friend_stay_1", "friend_stay_2", "friend_death",
-                             "player_pain_1", "player_pain_2", "player_death", "explosion"})
+                             "player_pain_1", "player_pain_2", "player_death", "explosion", "wave_start", "wave_end"})
         out.push_back({name, 0.25, 2.5});
     out.push_back({"music_menu", synthLoopSeconds, synthLoopSeconds});
     out.push_back({"music_mission", synthLoopSeconds, synthLoopSeconds});
