@@ -24,6 +24,7 @@ inline constexpr engine::CallName RestartMap{"krelplayer", "RestartMap"};
 inline constexpr engine::CallName gameover{"krelplayer", "gameover"};
 inline constexpr engine::CallName pickup{"InputControl", "pickup"};
 inline constexpr engine::CallName setrotation{"SmoothMouseLook", "setrotation"};
+inline constexpr engine::CallName LookAt{"SmoothMouseLook", "LookAt"};
 inline constexpr engine::CallName LeanApplyDamage{"LeanColliderDamage", "ApplyDamage"};
 
 // Messages sent up from a collider the use ray picked.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/math/mathf.h"
@@ -40,12 +41,29 @@ void SmoothMouseLook::describe(engine::TypeBuilder<SmoothMouseLook>& t) {
         .field("thirdPerson", &SmoothMouseLook::thirdPerson)
         .field("tpIdleCamRotate", &SmoothMouseLook::tpIdleCamRotate)
         .field("setangle", &SmoothMouseLook::setangle)
-        .operation(player_calls::setrotation, &SmoothMouseLook::setrotation);
+        .operation(player_calls::setrotation, &SmoothMouseLook::setrotation)
+        .operation(player_calls::LookAt, &SmoothMouseLook::LookAt);
 }
 
 void SmoothMouseLook::setrotation(float y) {
     originalRotation = engine::Quat::angleAxis(y, engine::Vec3::up);
     setangle = true;
+}
+
+void SmoothMouseLook::LookAt(const std::string& objectPath) {
+    const engine::SceneObject* target = world().find(objectPath);
+    if (!target) {
+        engine::logWarning("LookAt: no object \"" + objectPath + "\"");
+        return;
+    }
+    // In the frame of the base yaw, a yaw of x about up and a pitch of y about left turn +Z onto
+    // (sin x cos y, sin y, cos x cos y).
+    const engine::Vec3 toTarget = target->transform().position() - transform().position();
+    if (toTarget.sqrMagnitude() < 1e-8f) return;
+    const engine::Vec3 local = originalRotation.inverse() * toTarget.normalized();
+    constexpr float kDegrees = 57.29578f;
+    rotationX = std::atan2(local.x, local.z) * kDegrees - recoilX;
+    rotationY = std::asin(engine::clamp(local.y, -1.0f, 1.0f)) * kDegrees - recoilY;
 }
 
 float SmoothMouseLook::ClampAngle(float angle, float min, float max) {

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the look stick into yaw and pitch of the camera rig, with smoothing, recoil and a
 // scope-dependent sensitivity. Inert until setrotation gives it a base yaw.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/type_registry.h"
@@ -41,6 +43,9 @@ public:
     bool setangle = false;
 
     void setrotation(float y);
+    // For input scripts and tests: turns the view onto a named object (a path from a root), as far
+    // as the look limits allow. The mouse still moves it from there.
+    void LookAt(const std::string& objectPath);
     static float ClampAngle(float angle, float min, float max);
     // The scope sensitivity for a field of view, or the current value when the table has none.
     static float scopeSensitivity(float fov, float current);

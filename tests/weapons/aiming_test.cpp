@@ -263,5 +263,21 @@ TEST_F(Aiming, TheSightsSlowTheTurnByTheWeaponsZoomSensitivity) {
     EXPECT_NEAR(turnFor(10), atTheHip, std::abs(atTheHip) * 0.02f) << "back at the hip, the full turn";
 }
 
+// Scripts aim by name: the view turns onto the object, up or down and to either side of the start.
+TEST_F(Aiming, LookAtTurnsTheViewOntoANamedObject) {
+    loadAndSettle();
+    engine::SceneObject* look = world().find("FPS Camera");
+    const engine::SceneObject* camera = world().find("Main Camera");
+    ASSERT_TRUE(look && camera);
+    for (const char* name : {"Target 25m", "Wall3", "Ramp", "Step8", "TunnelRoof"}) {
+        SCOPED_TRACE(name);
+        look->sendMessage("LookAt", std::string(name));
+        run(0.6);
+        const engine::Vec3 to =
+            (world().find(name)->transform().position() - camera->transform().position()).normalized();
+        EXPECT_GT(engine::dot(camera->transform().forward(), to), 0.999f);
+    }
+}
+
 }  // namespace
 }  // namespace weapontest
