@@ -77,7 +77,8 @@ void CharacterDamage::describe(engine::TypeBuilder<CharacterDamage>& type) {
         .field("POST_DEATH_HITS", &CharacterDamage::POST_DEATH_HITS)
         .field("ragdollActive", &CharacterDamage::ragdollActive)
         .operation(enemy_calls::SetRagdollAnimation, &CharacterDamage::SetRagdollAnimation)
-        .operation(enemy_calls::setpowerbar, &CharacterDamage::setpowerbar);
+        .operation(enemy_calls::setpowerbar, &CharacterDamage::setpowerbar)
+        .operation(enemy_calls::ApplyDamageFromScript, &CharacterDamage::ApplyDamageFromScript);
 }
 
 // 1. Enable.
@@ -150,6 +151,13 @@ void CharacterDamage::dropGun() {
     t.rotate({0, 0, 180});
     t.translate(transform().forward() * kGunDropOffset, true);
     if (gunStayTime > 0) engine::callOn(inst, enemy_calls::DestroyWeapon, gunStayTime);
+}
+
+void CharacterDamage::ApplyDamageFromScript(float damage) {
+    krelplayer* shooter = world().findComponent<krelplayer>();
+    const engine::Vec3 from = shooter ? shooter->transform().position() : transform().position();
+    ApplyDamage(damage, (transform().position() - from).normalized(), from, shooter ? &shooter->transform() : nullptr,
+                true, false, nullptr, 0);
 }
 
 void CharacterDamage::receiveWeaponHit(const WeaponHit& hit) {

@@ -66,6 +66,9 @@ public:
     engine::Ref<engine::MinimapMarker> MMIcon;
 
     // A hit on the character; `hitBody` is the body part's when it came through one.
+    // For input scripts and tests (the message "ApplyDamage" with an amount): the player's hit
+    // from where he stands, without a body part.
+    void ApplyDamageFromScript(float damage);
     void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::Transform* attacker,
                      bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody, float bodyForce);
     void SetRagdollAnimation();

@@ -57,6 +57,8 @@ inline constexpr engine::CallName DestroyWeapon{"WeaponPickup", "DestroyWeapon"}
 // Called by explosive objects before their damage, and by content.
 inline constexpr engine::CallName SetRagdollAnimation{"CharacterDamage", "SetRagdollAnimation"};
 inline constexpr engine::CallName setpowerbar{"CharacterDamage", "setpowerbar"};
+// Input scripts deal damage to a named character with this message.
+inline constexpr engine::CallName ApplyDamageFromScript{"CharacterDamage", "ApplyDamage"};
 // Spawning and waves (Spawner, ZombieSpawner, EnemySpawner, ZombieInstantiate): how a spawner hands
 // its new character over. The two references go by setter operations taking the component or
 // object, since a field by name carries only numbers and flags.

@@ -1,6 +1,7 @@
 #include "game/enemies/spawner.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/call_name.h"
 #include "engine/core/transform.h"
@@ -42,6 +43,8 @@ bool SpawnPoint::createNpc(const NpcTemplate& npcPrefab) {
     npc->transform().setPositionAndRotation(transform().position(), transform().rotation());
     NPCInstance = npc;
     ++PlayerPref::Total_Enemy_Instantitale;
+    // Numbered in the mission's order of creation, so scripts and logs can tell them apart.
+    npc->setName(npc->name() + " " + std::to_string(PlayerPref::Total_Enemy_Instantitale));
     npcCreated();
 
     engine::Component* ai = npc->getComponent(enemy_calls::AI);

@@ -7,7 +7,6 @@
 #include "game/menus/menu_calls.h"
 #include "game/missions/gp_manager.h"
 #include "game/missions/mission_calls.h"
-#include "game/missions/scripted_kill.h"
 #include "game/player/player_calls.h"
 #include "game/weapons/weapon_calls.h"
 
@@ -26,7 +25,6 @@ constexpr std::array setByName{player_calls::minimumY, player_calls::maximumY};
 
 void registerMissionTypes() {
     engine::registerType<GP_manager>("GP_manager");
-    engine::registerType<ScriptedKill>("ScriptedKill");
     engine::declareCalls(calledByName);
     engine::declareFields(setByName);
 }

@@ -107,7 +107,7 @@ here=$(dirname "$0")
 check "mission on Hard" 0 "$zedline" --content "$content" --store "$dir/mission.db" run --mission 1 --difficulty Hard --seconds 1 --json
 expect_text "hard health logged" "$dir/out" "Setting Health to Hard = 150"
 expect_text "difficulty saved first" "$dir/out" '"GameplayDifficulty":"Hard"'
-check "ten scripted kills" 0 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --seconds 16 \
+check "ten scripted kills" 0 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --seconds 45 \
   --input "$here/ten_kills.txt" --json
 expect_text "mission completed" "$dir/out" '"outcome":"completed"'
 expect_text "next mission unlocked" "$dir/out" '"Total_unlock_levels":2'
@@ -169,7 +169,7 @@ mission_time_near "pause and resume" 5
 check "early pause" 0 "$zedline" --content "$content" --store "$dir/early.db" run --mission 1 --seconds 4 \
   --input "$here/early_pause.txt" --json
 mission_time_near "early pause" 2
-check "death after the last kill" 0 "$zedline" --content "$content" --store "$dir/late.db" run --mission 1 --seconds 20 \
+check "death after the last kill" 0 "$zedline" --content "$content" --store "$dir/late.db" run --mission 1 --seconds 50 \
   --input "$here/death_after_last_kill.txt" --json
 expect_text "death after the last kill fails" "$dir/out" '"outcome":"failed"'
 expect_text "death after the last kill pays the failure" "$dir/out" '"TotalDoller":32'

@@ -42,6 +42,8 @@ protected:
         game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         const auto errors = runtime.scenes().loadNow(sceneIndex);
         EXPECT_TRUE(errors.empty()) << errors.front().text();
+        // These tests deal the kills themselves; the level's own zombies stay away.
+        if (engine::SceneObject* enemies = runtime.world().find("Enemies")) enemies->setActive(false);
         runtime.step(frame);
         manager = runtime.world().findComponent<game::GP_manager>(true);
         EXPECT_NE(manager, nullptr);
@@ -59,8 +61,11 @@ protected:
         return *object;
     }
 
-    // As an enemy's death reports it (through the scene's scripted-kill stand-in).
-    void kill() { find("GP_Manager").sendMessage("KillEnemy"); }
+    // As an enemy's death reports it: the shared count first, then the manager.
+    void kill() {
+        ++game::PlayerPref::KillEnemy;
+        manager->KillEnemy();
+    }
     // A blow no difficulty survives.
     void die() { engine::callOn(&find("FPS Player"), game::player_calls::ApplyDamage, 1000.0f); }
 
