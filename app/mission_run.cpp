@@ -144,6 +144,7 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
         report.position = player->transform().position();
     report.weapon = weaponReport(runtime.world());
     report.targetsHit = targetsHit(runtime.world());
+    report.enemies = enemyReport(runtime.world());
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
@@ -169,6 +170,19 @@ void printWeaponLine(const std::optional<WeaponRunReport>& weapon, const std::ve
     if (targets.empty()) out << "none";
     for (std::size_t i = 0; i < targets.size(); ++i)
         out << (i ? ", " : "") << '"' << targets[i].name << "\" " << targets[i].hits << (targets[i].down ? " (down)" : "");
+    out << '\n';
+}
+
+void printEnemyLine(const EnemyRunReport& enemies, std::ostream& out) {
+    out << "enemies: " << enemies.spawned << " spawned, " << enemies.live << " alive; the player took "
+        << enemies.damageTaken << " damage";
+    const auto list = [&out](const char* what, const std::map<std::string, int>& kills) {
+        if (kills.empty()) return;
+        out << "; kills by " << what << ':';
+        for (const auto& [name, count] : kills) out << ' ' << name << ' ' << count;
+    };
+    list("weapon", enemies.killsByWeapon);
+    list("hit area", enemies.killsByArea);
     out << '\n';
 }
 
@@ -205,6 +219,11 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
             j["weapon"] = nullptr;
         j["targetsHit"] = nlohmann::json::array();
         for (const auto& t : report.targetsHit) j["targetsHit"].push_back({{"name", t.name}, {"hits", t.hits}, {"down", t.down}});
+        j["enemies"] = {{"spawned", report.enemies.spawned},
+                        {"live", report.enemies.live},
+                        {"killsByWeapon", report.enemies.killsByWeapon},
+                        {"killsByArea", report.enemies.killsByArea},
+                        {"damageTaken", report.enemies.damageTaken}};
         if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
         out << j.dump() << '\n';
         return;
@@ -216,6 +235,7 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
     if (report.position)
         out << "player at (" << report.position->x << ", " << report.position->y << ", " << report.position->z << ")\n";
     printWeaponLine(report.weapon, report.targetsHit, out);
+    printEnemyLine(report.enemies, out);
     for (const auto& e : report.savedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
     for (const auto& e : report.unsavedKeys)
         out << "not saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << " (this run only)\n";

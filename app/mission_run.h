@@ -1,5 +1,6 @@
 #pragma once
 // `zedline run --mission N`: plays a mission headless and sums up what happened.
+#include "app/enemy_report.h"
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ struct MissionRunReport {
     std::optional<engine::Vec3> position;  // of "FPS Player"
     std::optional<WeaponRunReport> weapon;  // while the player's weapon holder is in the scene
     std::vector<TargetHitReport> targetsHit;  // in scene order
+    EnemyRunReport enemies;
     std::vector<engine::SettingEntry> savedKeys;    // changed by the run and in the store's file
     std::vector<engine::SettingEntry> unsavedKeys;  // changed, but kept in memory only
     std::vector<std::string> log;

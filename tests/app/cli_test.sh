@@ -6,27 +6,8 @@ content=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 store="$dir/settings.db"
-failures=0
-passes=0
+. "$(dirname "$0")/run_checks.sh"
 
-check() {  # check NAME EXPECTED-CODE COMMAND... ; output kept in $dir/out
-  local name=$1 want=$2
-  shift 2
-  "$@" >"$dir/out" 2>"$dir/err" </dev/null
-  local got=$?
-  if [ "$got" -ne "$want" ]; then
-    echo "FAIL $name: exit $got, wanted $want"; cat "$dir/out" "$dir/err"; failures=$((failures + 1))
-  else
-    passes=$((passes + 1))
-  fi
-}
-expect_text() {  # expect_text NAME FILE TEXT
-  if grep -qF -- "$3" "$2"; then passes=$((passes + 1)); else
-    echo "FAIL $1: '$3' not in output:"; cat "$2"; failures=$((failures + 1)); fi
-}
-
-pass() { passes=$((passes + 1)); }
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 # wait_for FILE TEXT: up to 20 s for TEXT to show up in FILE.
 wait_for() {
   local i
@@ -237,11 +218,7 @@ set +m
 check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --mission 1 --input "$here/cli_test.sh"
 check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
 
-# Weapons in play. json_check NAME FILE PYTHON-EXPRESSION-OVER-j: the run's JSON answers true.
-json_check() {
-  python3 -c 'import json,sys; j=json.load(open(sys.argv[1])); sys.exit(0 if eval(sys.argv[2]) else 1)' "$2" "$3" \
-    && pass || { fail "$1: $3 is false for:"; cat "$2"; }
-}
+# Weapons in play.
 # The mission decides the weapons in hand; the dark missions switch the flashlight on.
 for case in "1|M9|['M9', 'Katana']|False" "2|MP5|['MP5', 'Shotgun', 'Katana']|False" \
             "5|MP5|['MP5', 'Shotgun', 'Katana']|False" "3|MP5|['MP5', 'Shotgun']|True"; do
@@ -269,5 +246,4 @@ check "fire after the switch" 0 "$zedline" --content "$content" --store "$dir/sw
 json_check "fire after the switch" "$dir/out" \
   "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 1 and j['weapon']['magazine'] == 7"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
