@@ -31,4 +31,10 @@ json_check "kills saved by weapon" "$dir/out" "j['savedKeys']['Total Enemies Kil
 # 100 for the mission and 10 a kill, once.
 json_check "the reward paid once" "$dir/out" "j['savedKeys']['TotalDoller'] == 200 and j['savedKeys']['Total_unlock_levels'] == 2"
 
+# A character placed off the navigation mesh says so, stands inert, and can still be killed.
+check "off the mesh" 0 "$zedline" --content "$content" --store "$dir/stranded.db" run --mission 1 --seconds 6 \
+  --input "$here/kill_the_stranded_walker.txt" --json
+expect_text "off the mesh is logged" "$dir/out" "NPC can't find Navmesh:"
+json_check "the stranded walker dies to a hit" "$dir/out" "j['kills'] == 1 and j['enemies']['damageTaken'] == 0"
+
 finish
