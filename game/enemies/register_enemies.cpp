@@ -20,6 +20,7 @@
 #include "game/enemies/remove_body.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/wave_manager.h"
+#include "game/enemies/script_aim.h"
 #include "game/enemies/zombie_instantiate.h"
 #include "game/enemies/zombie_spawner.h"
 #include "game/enemies/zombie_wave_manager.h"
@@ -77,6 +78,7 @@ void registerEnemyTypes() {
     engine::registerType<ZombieWaveManager>("ZombieWaveManager");
     engine::registerType<WaveManager>("WaveManager");
     engine::registerType<ZombieInstantiate>("ZombieInstantiate");
+    engine::registerType<ScriptAim>("ScriptAim");
     declareSpawningCalls();
 }
 

@@ -51,14 +51,16 @@ void SmoothMouseLook::setrotation(float y) {
 }
 
 void SmoothMouseLook::LookAt(const std::string& objectPath) {
-    const engine::SceneObject* target = world().find(objectPath);
-    if (!target) {
+    if (const engine::SceneObject* target = world().find(objectPath))
+        LookAtPoint(target->transform().position());
+    else
         engine::logWarning("LookAt: no object \"" + objectPath + "\"");
-        return;
-    }
-    // In the frame of the base yaw, a yaw of x about up and a pitch of y about left turn +Z onto
-    // (sin x cos y, sin y, cos x cos y).
-    const engine::Vec3 toTarget = target->transform().position() - transform().position();
+}
+
+// In the frame of the base yaw, a yaw of x about up and a pitch of y about left turn +Z onto
+// (sin x cos y, sin y, cos x cos y).
+void SmoothMouseLook::LookAtPoint(engine::Vec3 point) {
+    const engine::Vec3 toTarget = point - transform().position();
     if (toTarget.sqrMagnitude() < 1e-8f) return;
     const engine::Vec3 local = originalRotation.inverse() * toTarget.normalized();
     constexpr float kDegrees = 57.29578f;

@@ -7,6 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/quat.h"
+#include "engine/math/vec.h"
 
 namespace game {
 
@@ -46,6 +47,7 @@ public:
     // For input scripts and tests: turns the view onto a named object (a path from a root), as far
     // as the look limits allow. The mouse still moves it from there.
     void LookAt(const std::string& objectPath);
+    void LookAtPoint(engine::Vec3 point);
     static float ClampAngle(float angle, float min, float max);
     // The scope sensitivity for a field of view, or the current value when the table has none.
     static float scopeSensitivity(float fov, float current);
