@@ -109,7 +109,12 @@ void EnemyRegistry::UnregisterNPC(engine::Component* NpcAI) {
 }
 
 int EnemyRegistry::liveCount() const {
-    return static_cast<int>(std::count_if(Npcs.begin(), Npcs.end(), [](const NpcRef& npc) { return npc.isLive(); }));
+    // A character registered twice is listed twice, and is still one character.
+    std::vector<const engine::Component*> live;
+    for (const NpcRef& npc : Npcs)
+        if (npc.isLive()) live.push_back(npc.behaviour());
+    std::sort(live.begin(), live.end());
+    return static_cast<int>(std::unique(live.begin(), live.end()) - live.begin());
 }
 
 void EnemyRegistry::recordKill(std::string weapon, std::string area) {
