@@ -353,7 +353,7 @@ void CharacterDamage::startRemoval(RemoveBody* removal, std::string_view line) {
 void CharacterDamage::leaveRegistryAndSpawner() {
     AI* ai = AIComponent.get();
     if (!ai) return;
-    if (EnemyRegistry* registry = EnemyRegistry::of(world())) registry->UnregisterNPC(ai);
+    if (EnemyRegistry* registry = ai->NPCRegistryComponent.get()) registry->UnregisterNPC(ai);
     if (ai->spawned) ai->LeaveSpawner();
 }
 
