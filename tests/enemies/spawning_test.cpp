@@ -260,7 +260,7 @@ TEST_F(Spawning, ACreatedCharacterIsConfiguredBeforeItWakesAndSentRunningToThePl
     EXPECT_EQ(ai.firstWaypoint, 3);
     EXPECT_FALSE(ai.walkOnPatrol);
     EXPECT_FALSE(ai.standWatch);
-    // Placed before it woke: its agent joined the mesh at the spawner, not where the template stood.
+    // At the spawner's point, on the mesh.
     const auto* agent = ai.object().getComponent<engine::NavAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_TRUE(agent->isOnNavMesh());
@@ -273,6 +273,20 @@ TEST_F(Spawning, ACreatedCharacterIsConfiguredBeforeItWakesAndSentRunningToThePl
     EXPECT_LT(engine::distance(ai.startPosition, playerAt), 0.05f);
     EXPECT_EQ(s.NPCInstance.get(), &ai.object());
     EXPECT_EQ(spawnedEvents, 1);
+}
+
+// Its enable hooks see a spawned character, so it spawns once, at its spawner's word: off the
+// mesh, it says so once.
+TEST_F(Spawning, ACharacterSpawnedOffTheMeshSpawnsOnceAndSaysSoOnce) {
+    auto& s = spawner<game::ZombieSpawner>("S");
+    s.transform().setPosition(floorAhead(0) + engine::Vec3{0, 0, 500});
+    s.NPCPrefab = {kWalker};
+    step();
+    ASSERT_EQ(s.Npcs.size(), 1u);
+    EXPECT_FALSE(s.Npcs.front()->object().getComponent<engine::NavAgent>()->isOnNavMesh());
+    EXPECT_EQ(log.count("<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition "
+                        "NPC closer to navmesh."),
+              1u);
 }
 
 TEST_F(Spawning, UnregisteringRemovesOneEntryOnceAndACharacterRemovedWithoutDyingIsLostToo) {
