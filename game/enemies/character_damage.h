@@ -2,7 +2,8 @@
 // A character's health and death: every hit on it ends here, whether through a body part or on
 // its main collider. Below 65 % it turns on its attacker; at 0 it dies once, as a rag doll, by
 // animation, or replaced by a separate rag doll, leaves the registry and its spawner, counts the
-// kill for the gameplay manager and starts the removal of its body. Later hits push the corpse.
+// kill for the gameplay manager and the run's record and starts the removal of its body. Later
+// hits push the corpse.
 #include <string_view>
 #include <vector>
 

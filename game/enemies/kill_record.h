@@ -1,5 +1,5 @@
 #pragma once
-// How a character's death enters the run's combat record on the registry.
+// How the spawners' creations and the characters' deaths enter the run's combat record on the registry.
 #include <string>
 #include <string_view>
 
