@@ -1,15 +1,18 @@
 #include "app/enemy_report.h"
 
 #include "engine/core/world.h"
-#include "game/enemies/ai.h"
+#include "game/enemies/enemy_registry.h"
 #include "game/player/krelplayer.h"
-#include "game/state/player_pref.h"
 
-EnemyRunReport enemyReport(const engine::World& world) {
+EnemyRunReport enemyReport(engine::World& world) {
     EnemyRunReport report;
-    report.spawned = game::PlayerPref::Total_Enemy_Instantitale;
-    for (const game::AI* ai : world.findComponents<game::AI>())
-        if (ai->isAlive()) ++report.live;
+    if (const game::EnemyRegistry* registry = game::EnemyRegistry::of(world)) {
+        const game::CombatTally& tally = registry->tally();
+        report.spawned = tally.spawned;
+        report.live = registry->liveCount();
+        report.killsByWeapon = tally.killsByWeapon;
+        report.killsByArea = tally.killsByArea;
+    }
     if (const auto* player = world.findComponent<game::krelplayer>(true)) report.damageTaken = player->damageTaken;
     return report;
 }

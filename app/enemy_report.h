@@ -16,4 +16,4 @@ struct EnemyRunReport {
     float damageTaken = 0;  // hit points the player lost
 };
 
-EnemyRunReport enemyReport(const engine::World& world);
+EnemyRunReport enemyReport(engine::World& world);

@@ -10,6 +10,8 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "game/enemies/character_damage.h"
+#include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_calls.h"
 #include "game/enemies/enemy_registry.h"
 #include "game/enemies/spawner.h"
@@ -92,13 +94,7 @@ void AI::describe(engine::TypeBuilder<AI>& t) {
         .operation(calls::ChangeFaction, &AI::ChangeFaction)
         .operation(calls::CommandNPC, &AI::CommandNPC)
         .operation(calls::Shoot, &AI::Shoot)
-        .operation(calls::attackeffectf, &AI::attackeffectf)
-        .operation(calls::SetTarget, &AI::SetTarget)
-        .operation(calls::SetTargetAIComponent, &AI::SetTargetAIComponent)
-        .operation(calls::SetNPCSpawnerComponent, &AI::SetNPCSpawnerComponent)
-        .operation(calls::SetWaypointGroup, &AI::SetWaypointGroup)
-        .operation(calls::GoToPosition, &AI::GoToPositionRunning)
-        .operation(calls::LeaveSpawner, &AI::LeaveSpawner);
+        .operation(calls::attackeffectf, &AI::attackeffectf);
 }
 
 void AI::onEnable() {
@@ -155,8 +151,8 @@ void AI::findReferences() {
         }
     playerTransform = playerObj ? &playerObj->transform() : nullptr;
     FPSWalker = playerObj ? playerObj->getComponent<krelRigidBodyWalker>() : nullptr;
-    NPCAttackComponent = object().getComponent(calls::EnemyAttack);
-    CharacterDamageComponent = object().getComponent(calls::CharacterDamage);
+    NPCAttackComponent = object().getComponent<EnemyAttack>();
+    CharacterDamageComponent = object().getComponent<CharacterDamage>();
     agent = object().getComponent<engine::NavAgent>();
     if (agent) {
         agent->speed = runSpeed;
@@ -180,7 +176,7 @@ void AI::onStart() {
 }
 
 void AI::LeaveSpawner() {
-    if (auto* spawner = dynamic_cast<Spawner*>(NPCSpawnerComponent.get())) spawner->UnregisterSpawnedNPC(this);
+    if (Spawner* spawner = NPCSpawnerComponent.get()) spawner->UnregisterSpawnedNPC(this);
 }
 
 NpcTraits AI::traits() const {

@@ -31,13 +31,16 @@ class Transform;
 
 namespace game {
 
+class CharacterDamage;
+class EnemyAttack;
+class EnemyRegistry;
 class krelRigidBodyWalker;
 class PlayerWeapons;
+class Spawner;
 
 class AI : public engine::Component, public RegisteredNpc {
 public:
     using ObjectRef = engine::Ref<engine::SceneObject>;
-    using ComponentRef = engine::Ref<engine::Component>;
 
     // Configuration (templates and spawners).
     bool useMecanim = false;
@@ -84,16 +87,16 @@ public:
     engine::Transform* playerTransform = nullptr;
     engine::Ref<PlayerWeapons> PlayerWeaponsComponent;
     engine::Ref<krelRigidBodyWalker> FPSWalker;
-    ComponentRef NPCAttackComponent;
-    ComponentRef CharacterDamageComponent;
+    engine::Ref<EnemyAttack> NPCAttackComponent;
+    engine::Ref<CharacterDamage> CharacterDamageComponent;
     engine::Ref<engine::NavAgent> agent;
     std::vector<engine::Ref<engine::Collider>> colliders;
     engine::Ref<engine::StateMachine> AnimatorComponent;
     engine::Ref<engine::AudioSource> footstepsFx, vocalFx;
     ObjectRef NPCMgrObj;
-    ComponentRef NPCRegistryComponent;
+    engine::Ref<EnemyRegistry> NPCRegistryComponent;
     bool spawned = false;
-    ComponentRef NPCSpawnerComponent;
+    engine::Ref<Spawner> NPCSpawnerComponent;
 
     // Run-time state.
     ObjectRef target;  // the player, his lean object or another character
@@ -148,12 +151,6 @@ public:
     // Operations.
     void SpawnNPC();
     void DoActivateTrigger() { huntPlayer = true; }
-    // Set by name by the spawners and the damage (until they reach the behaviour by type).
-    void SetTarget(engine::SceneObject* newTarget) { target = newTarget; }
-    void SetTargetAIComponent(engine::Component* other) { TargetAIComponent = dynamic_cast<AI*>(other); }
-    void SetNPCSpawnerComponent(engine::Component* spawner) { NPCSpawnerComponent = spawner; }
-    void SetWaypointGroup(engine::SceneObject* group) { waypointGroup = group; }
-    void GoToPositionRunning(engine::Vec3 position) { GoToPosition(position, true); }
     // Leaves the spawner that made it, which then has room for another.
     void LeaveSpawner();
     void GoToPosition(engine::Vec3 position, bool runToPos) override;

@@ -10,6 +10,7 @@
 #include "engine/math/quat.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/ai.h"
+#include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_calls.h"
 #include "game/enemies/perception.h"
 #include "game/state/player_pref.h"
@@ -130,7 +131,7 @@ void AI::Shoot() {
 
 void AI::attackeffectf() {
     if (object().name() == "Deadbody") return;
-    if (NPCAttackComponent) engine::callOperation(NPCAttackComponent.get(), enemy_calls::EnemyAttackFire);
+    if (EnemyAttack* attack = NPCAttackComponent.get()) attack->Fire();
 }
 
 void AI::startTurn(engine::Vec3 position, float rotationSpeed, float turnTimer, bool attacking) {

@@ -9,6 +9,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/shape_colliders.h"
 #include "game/enemies/enemy_calls.h"
+#include "game/enemies/kill_record.h"
 #include "game/missions/gp_manager.h"
 #include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
@@ -24,8 +25,7 @@ void AI_For_Zombie::describe(engine::TypeBuilder<AI_For_Zombie>& t) {
         .field("behavior", &AI_For_Zombie::behavior)
         .field("TargetDistance", &AI_For_Zombie::TargetDistance)
         .field("is_play_hurtsound", &AI_For_Zombie::is_play_hurtsound)
-        .operation(enemy_calls::ApplyDemange, &AI_For_Zombie::ApplyDemange)
-        .operation(enemy_calls::SetZombieTarget, &AI_For_Zombie::SetTarget);
+        .operation(enemy_calls::ApplyDemange, &AI_For_Zombie::ApplyDemange);
 }
 
 void AI_For_Zombie::onStart() {
@@ -64,8 +64,17 @@ void AI_For_Zombie::playSound(const engine::AudioClipRef& clip) {
     }
 }
 
+// Damage by name carries no source: its kill counts under "Other".
 void AI_For_Zombie::ApplyDemange(float demage) {
-    if (Is_zombie_kill) return;
+    if (takeDemange(demage)) recordKill(world(), false, false, kBodyHitArea);
+}
+
+void AI_For_Zombie::receiveWeaponHit(const WeaponHit& hit) {
+    if (takeDemange(hit.damage)) recordKill(world(), hit.isPlayer, hit.isExplosion, kBodyHitArea);
+}
+
+bool AI_For_Zombie::takeDemange(float demage) {
+    if (Is_zombie_kill) return false;
     Zombie_power -= demage;
     if (Zombie_power > 0) {
         play("hit");
@@ -73,7 +82,7 @@ void AI_For_Zombie::ApplyDemange(float demage) {
             playSound(acHurt);
             is_play_hurtsound = true;
         }
-        return;
+        return false;
     }
     ++PlayerPref::KillEnemy;
     if (engine::SceneObject* manager = world().find("GP_Manager"))
@@ -84,6 +93,7 @@ void AI_For_Zombie::ApplyDemange(float demage) {
     if (auto* capsule = object().getComponent<engine::CapsuleCollider>()) capsule->setEnabled(false);
     world().destroy(object(), 3.0f);
     if (nav) nav->stop();
+    return true;
 }
 
 }  // namespace game

@@ -42,13 +42,13 @@ public:
 
     void Hit();
     void ApplyDemange(float demage);
-    // Set by name by the spawner that makes it, before it wakes.
-    void SetTarget(engine::SceneObject* newTarget) { Target = newTarget; }
 
     HitRow hitRow() const override { return HitRow::AI_For_Zombie; }
-    void receiveWeaponHit(const WeaponHit& hit) override { ApplyDemange(hit.damage); }
+    void receiveWeaponHit(const WeaponHit& hit) override;
 
 private:
+    // The damage itself; true when this hit killed it.
+    bool takeDemange(float demage);
     void playSound(const engine::AudioClipRef& clip);
     void play(const char* state);
 };

@@ -6,7 +6,6 @@
 #include "engine/anim/state_machine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/call_name.h"
-#include "engine/core/field_access.h"
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -19,8 +18,11 @@
 #include "engine/physics/ragdoll.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/damage_rules.h"
+#include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_calls.h"
+#include "game/enemies/enemy_registry.h"
 #include "game/enemies/facing_to_canera.h"
 #include "game/enemies/remove_body.h"
 #include "game/missions/gp_manager.h"
@@ -89,7 +91,7 @@ void CharacterDamage::onEnable() {
     // enabled before the manager has set this mission's switch.
     RemoveBodyComponent.reset(object().getComponent<RemoveBody>());
     if (removeBody && RemoveBodyComponent) RemoveBodyComponent->setEnabled(false);
-    if (!AIComponent) AIComponent.reset(object().getComponent(enemy_calls::AI));
+    if (!AIComponent) AIComponent.reset(object().getComponent<AI>());
     initialHitPoints = hitPoints;
     bodies.clear();
     for (engine::Rigidbody* body : object().getComponentsInChildren<engine::Rigidbody>(true)) bodies.emplace_back(body);
@@ -168,7 +170,7 @@ void CharacterDamage::receiveWeaponHit(const WeaponHit& hit) {
 // 3. A hit.
 void CharacterDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos,
                                   engine::Transform* attacker, bool isPlayer, bool isExplosion,
-                                  engine::Rigidbody* hitBody, float bodyForce) {
+                                  engine::Rigidbody* hitBody, float bodyForce, std::string_view shotArea) {
     engine::log("Attack Being registered");
     setpowerbar();
     attackDir2 = attackDir;
@@ -181,16 +183,16 @@ void CharacterDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::
 
     retaliate(attacker, isPlayer, isExplosion);
 
+    AI* ai = AIComponent.get();
     const damage_rules::HealthOutcome health = damage_rules::healthAfterHit(
-        {hitPoints, damage, isPlayer, engine::fields::flag(AIComponent.get(), enemy_calls::playerIsBehind.field),
-         playerBehindWithMelee()});
+        {hitPoints, damage, isPlayer, ai && ai->playerIsBehind, playerBehindWithMelee()});
     hitPoints = health.hitPoints;
     if (health.backstab && sloMoBackstab)
         if (krelplayer* p = player() ? player()->getComponent<krelplayer>() : nullptr) p->ActivateBulletTime(sloMoBackstabTime);
 
-    engine::fields::set(AIComponent.get(), enemy_calls::attackedTime.field, static_cast<float>(world().clock().time()));
+    if (ai) ai->attackedTime = world().clock().time();
     if (hitPoints > 0) return;
-    die(hitBody, bodyForce, isPlayer);
+    die(hitBody, bodyForce, isPlayer, shotArea);
 }
 
 void CharacterDamage::takePostDeathHit(engine::Rigidbody* hitBody, float bodyForce) {
@@ -201,31 +203,26 @@ void CharacterDamage::takePostDeathHit(engine::Rigidbody* hitBody, float bodyFor
 }
 
 void CharacterDamage::retaliate(engine::Transform* attacker, bool isPlayer, bool isExplosion) {
-    engine::Component* ai = AIComponent.get();
+    AI* ai = AIComponent.get();
     if (!ai) return;
-    if (!damage_rules::retaliates({hitPoints, initialHitPoints, engine::fields::flag(ai, enemy_calls::damaged.field),
-                                   engine::fields::flag(ai, enemy_calls::huntPlayer.field), attacker != nullptr,
-                                   isExplosion}))
+    if (!damage_rules::retaliates({hitPoints, initialHitPoints, ai->damaged, ai->huntPlayer, attacker != nullptr, isExplosion}))
         return;
     if (isPlayer) {
-        if (engine::fields::flag(ai, enemy_calls::ignoreFriendlyFire.field)) return;
-        engine::SceneObject* p = player();
+        if (ai->ignoreFriendlyFire) return;
         const krelRigidBodyWalker* walker = world().findComponent<krelRigidBodyWalker>();
-        engine::callOperation(ai, enemy_calls::SetTarget, p);
-        engine::fields::set(ai, enemy_calls::targetEyeHeight.field, walker && walker->capsule ? walker->capsule->height / 4 : 0.0f);
-        engine::callOperation(ai, enemy_calls::SetTargetAIComponent, static_cast<engine::Component*>(nullptr));
-        engine::fields::setFlag(ai, enemy_calls::playerAttacked.field, true);
-        engine::fields::setFlag(ai, enemy_calls::damaged.field, true);
+        ai->target = player();
+        ai->targetEyeHeight = walker && walker->capsule ? walker->capsule->height / 4 : 0.0f;
+        ai->TargetAIComponent = nullptr;
+        ai->playerAttacked = true;
+        ai->damaged = true;
         return;
     }
-    engine::Component* theirs = attacker->object().getComponent(enemy_calls::AI);
-    if (!theirs) return;
-    if (engine::fields::number(theirs, enemy_calls::factionNum.field) == engine::fields::number(ai, enemy_calls::factionNum.field))
-        return;
-    engine::callOperation(ai, enemy_calls::SetTarget, &attacker->object());
-    engine::callOperation(ai, enemy_calls::SetTargetAIComponent, theirs);
-    engine::fields::set(ai, enemy_calls::targetEyeHeight.field, engine::fields::number(theirs, enemy_calls::eyeHeight.field));
-    engine::fields::setFlag(ai, enemy_calls::damaged.field, true);
+    AI* theirs = attacker->object().getComponent<AI>();
+    if (!theirs || theirs->factionNum == ai->factionNum) return;
+    ai->target = &attacker->object();
+    ai->TargetAIComponent = theirs;
+    ai->targetEyeHeight = theirs->eyeHeight;
+    ai->damaged = true;
 }
 
 bool CharacterDamage::playerBehindWithMelee() const {
@@ -235,7 +232,7 @@ bool CharacterDamage::playerBehindWithMelee() const {
 }
 
 // 3.6. Death, once.
-void CharacterDamage::die(engine::Rigidbody* hitBody, float bodyForce, bool isPlayer) {
+void CharacterDamage::die(engine::Rigidbody* hitBody, float bodyForce, bool isPlayer, std::string_view shotArea) {
     deathRan_ = true;
     onDie.invoke();
 
@@ -269,13 +266,14 @@ void CharacterDamage::die(engine::Rigidbody* hitBody, float bodyForce, bool isPl
             world().destroy(marker->object(), 1.0f);
         }
     object().setName("Deadbody");
-    countKill();
+    countKill(isPlayer, shotArea);
     setpowerbar();
     if (engine::SceneObject* hostage = Hostage.get()) engine::callOn(hostage, enemy_calls::Rescue_hostage);
 }
 
-void CharacterDamage::countKill() {
+void CharacterDamage::countKill(bool isPlayer, std::string_view shotArea) {
     ++PlayerPref::KillEnemy;
+    recordKill(world(), isPlayer, explosionCheck, shotArea);
     if (GP_manager* manager = gameplayManager()) manager->KillEnemy();
 }
 
@@ -286,7 +284,7 @@ void CharacterDamage::Die() {
     setpowerbar();
     playDieSound();
     leaveRegistryAndSpawner();
-    if (engine::Component* ai = AIComponent.get()) ai->stopAllSequences();
+    if (AI* ai = AIComponent.get()) ai->stopAllSequences();
     if (deadReplacement.empty()) return;
     replaceByDeadBody();
 }
@@ -339,8 +337,8 @@ void CharacterDamage::RagDollDie(engine::Rigidbody* hitBody, float bodyForce) {
     leaveRegistryAndSpawner();
     if (auto* animator = object().getComponentInChildren<engine::StateMachine>(true)) animator->setEnabled(false);
     ragdollActive = true;
-    if (engine::Component* attack = object().getComponent(enemy_calls::EnemyAttack)) attack->setEnabled(false);
-    if (engine::Component* ai = AIComponent.get()) {
+    if (EnemyAttack* attack = object().getComponent<EnemyAttack>()) attack->setEnabled(false);
+    if (AI* ai = AIComponent.get()) {
         ai->stopAllSequences();
         ai->setEnabled(false);
     }
@@ -361,10 +359,10 @@ void CharacterDamage::startRemoval(RemoveBody* removal, std::string_view line) {
 }
 
 void CharacterDamage::leaveRegistryAndSpawner() {
-    engine::Component* ai = AIComponent.get();
+    AI* ai = AIComponent.get();
     if (!ai) return;
-    engine::callOn(world().find("NPC Manager"), enemy_calls::UnregisterNPC, ai);
-    if (engine::fields::flag(ai, enemy_calls::spawned.field)) engine::callOperation(ai, enemy_calls::LeaveSpawner);
+    if (EnemyRegistry* registry = ai->NPCRegistryComponent.get()) registry->UnregisterNPC(ai);
+    if (ai->spawned) ai->LeaveSpawner();
 }
 
 // The die sound once, on the character's own positional source: playing it there and through a

@@ -2,7 +2,9 @@
 // A character's health and death: every hit on it ends here, whether through a body part or on
 // its main collider. Below 65 % it turns on its attacker; at 0 it dies once, as a rag doll, by
 // animation, or replaced by a separate rag doll, leaves the registry and its spawner, counts the
-// kill for the gameplay manager and starts the removal of its body. Later hits push the corpse.
+// kill for the gameplay manager and the run's record and starts the removal of its body. Later
+// hits push the corpse.
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip_field.h"
@@ -13,6 +15,7 @@
 #include "engine/math/vec.h"
 #include "engine/physics/physics_types.h"
 #include "engine/ui/ui_event.h"
+#include "game/enemies/kill_record.h"
 #include "game/weapons/weapon_hit.h"
 
 namespace engine {
@@ -23,6 +26,7 @@ class Transform;
 
 namespace game {
 
+class AI;
 class GP_manager;
 class RemoveBody;
 
@@ -32,7 +36,7 @@ public:
     using ObjectRef = engine::Ref<engine::SceneObject>;
 
     engine::UiEvent onDie;
-    engine::Ref<engine::Component> AIComponent;
+    engine::Ref<AI> AIComponent;
     engine::Ref<RemoveBody> RemoveBodyComponent;
     float hitPoints = 100;
     float initialHitPoints = 0;
@@ -65,12 +69,13 @@ public:
     int POST_DEATH_HITS = 0;
     engine::Ref<engine::MinimapMarker> MMIcon;
 
-    // A hit on the character; `hitBody` is the body part's when it came through one.
     // For input scripts and tests (the message "ApplyDamage" with an amount): the player's hit
     // from where he stands, without a body part.
     void ApplyDamageFromScript(float damage);
+    // A hit on the character; `hitBody` and `shotArea` are the body part's when it came through one.
     void ApplyDamage(float damage, engine::Vec3 attackDir, engine::Vec3 attackerPos, engine::Transform* attacker,
-                     bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody, float bodyForce);
+                     bool isPlayer, bool isExplosion, engine::Rigidbody* hitBody, float bodyForce,
+                     std::string_view shotArea = kBodyHitArea);
     void SetRagdollAnimation();
     void setpowerbar();
     engine::Sequence ApplyForce(engine::Rigidbody* body, float force);
@@ -90,7 +95,7 @@ private:
     void takePostDeathHit(engine::Rigidbody* hitBody, float bodyForce);
     void retaliate(engine::Transform* attacker, bool isPlayer, bool isExplosion);
     bool playerBehindWithMelee() const;
-    void die(engine::Rigidbody* hitBody, float bodyForce, bool isPlayer);
+    void die(engine::Rigidbody* hitBody, float bodyForce, bool isPlayer, std::string_view shotArea);
     void Die();
     void RagDollDie(engine::Rigidbody* hitBody, float bodyForce);
     void replaceByDeadBody();
@@ -98,7 +103,7 @@ private:
     void leaveRegistryAndSpawner();
     void startRemoval(RemoveBody* removal, std::string_view line);
     void playDieSound();
-    void countKill();
+    void countKill(bool isPlayer, std::string_view shotArea);
     void startBurst();
     engine::Sequence DestroyBody();
     void makeBodiesFollowAnimation();

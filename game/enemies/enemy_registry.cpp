@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_registry.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -105,6 +106,26 @@ void EnemyRegistry::FindClosestTarget(engine::SceneObject* NPC, RegisteredNpc& N
 // Every entry of that character goes, the one after a removed entry included.
 void EnemyRegistry::UnregisterNPC(engine::Component* NpcAI) {
     std::erase_if(Npcs, [NpcAI](const NpcRef& npc) { return !npc || npc.behaviour() == NpcAI; });
+}
+
+int EnemyRegistry::liveCount() const {
+    // A character registered twice is listed twice, and is still one character.
+    std::vector<const engine::Component*> live;
+    for (const NpcRef& npc : Npcs)
+        if (npc.isLive()) live.push_back(npc.behaviour());
+    std::sort(live.begin(), live.end());
+    return static_cast<int>(std::unique(live.begin(), live.end()) - live.begin());
+}
+
+void EnemyRegistry::recordKill(std::string weapon, std::string area) {
+    ++tally_.killed;
+    ++tally_.killsByWeapon[std::move(weapon)];
+    ++tally_.killsByArea[std::move(area)];
+}
+
+EnemyRegistry* EnemyRegistry::of(engine::World& world) {
+    engine::SceneObject* manager = world.find("NPC Manager");
+    return manager ? manager->getComponent<EnemyRegistry>() : nullptr;
 }
 
 void EnemyRegistry::MoveFolowingNpcs(engine::Vec3 position) {

@@ -2,6 +2,7 @@
 // On "NPC Manager": every character behaviour that has started in the scene, in the order they
 // started. Finds a target for a character that is not fighting, lets the dead leave, and passes
 // the player's move order on to the friendly characters that follow him.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -9,6 +10,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/math/vec.h"
 #include "game/enemies/closest_target.h"
+#include "game/enemies/combat_tally.h"
 #include "game/enemies/npc_ref.h"
 
 namespace game {
@@ -36,6 +38,15 @@ public:
     void UnregisterNPC(engine::Component* NpcAI);
     void MoveFolowingNpcs(engine::Vec3 position);
 
+    // The run's record: a spawner's creation, and a character's death, once.
+    const CombatTally& tally() const { return tally_; }
+    int liveCount() const;  // characters registered and alive now
+    void recordSpawn() { ++tally_.spawned; }
+    void recordKill(std::string weapon, std::string area);
+
+    // The registry on the scene's "NPC Manager", or null.
+    static EnemyRegistry* of(engine::World& world);
+
     static void describe(engine::TypeBuilder<EnemyRegistry>& type);
 
 private:
@@ -43,6 +54,7 @@ private:
     void dropDestroyed();
     void answerMoveOrder(RegisteredNpc& npc) const;
 
+    CombatTally tally_;
     std::vector<TargetCandidate> candidates_;  // kept between searches, which run several times a second per character
 };
 

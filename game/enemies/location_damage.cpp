@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/character_damage.h"
 #include "game/enemies/damage_rules.h"
 #include "game/missions/gp_manager.h"
@@ -34,7 +35,7 @@ void LocationDamage::onEnable() {
 }
 
 CharacterDamage* LocationDamage::character() const {
-    const engine::Component* ai = AIComponent.get();
+    const AI* ai = AIComponent.get();
     return ai ? ai->object().getComponent<CharacterDamage>() : nullptr;
 }
 
@@ -52,7 +53,7 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
     }
     engine::Rigidbody* part = thisRigidBody.get();
     if (!isPlayer) {
-        target->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, part, damageForce);
+        target->ApplyDamage(damage, attackDir, attackerPos, attacker, false, isExplosion, part, damageForce, ShotArea);
         return;
     }
     const float distance = (transform().position() - attackerPos).magnitude();
@@ -61,7 +62,7 @@ void LocationDamage::ApplyDamage(float damage, engine::Vec3 attackDir, engine::V
     // nor add to the saved statistics.
     const bool wasAlive = !target->isDead();
     target->ApplyDamage(damage_rules::locatedDamage(damage, damageMultiplier, true), attackDir, attackerPos, attacker,
-                        true, isExplosion, part, bodyForce);
+                        true, isExplosion, part, bodyForce, ShotArea);
     if (!wasAlive || !target->isDead()) return;
     headShotKill(distance, isExplosion);
     if (GP_manager* manager = gameplayManager()) manager->SaveTotalHeadShoot(ShotArea);
@@ -80,10 +81,10 @@ void LocationDamage::headShotKill(float distance, bool isExplosion) {
 }
 
 void LocationDamage::onCollisionEnter(const engine::Collision& collision) {
-    const engine::Component* ownAi = AIComponent.get();
+    const AI* ownAi = AIComponent.get();
     if (!ownAi || !ownAi->enabled() || !collision.object || !collision.collider || !collision.thisCollider) return;
     const LocationDamage* other = collision.object->getComponent<LocationDamage>();
-    const engine::Component* otherAi = other ? other->AIComponent.get() : nullptr;
+    const AI* otherAi = other ? other->AIComponent.get() : nullptr;
     if (!otherAi || otherAi->enabled()) return;
     if (auto* physics = engine::PhysicsWorld::of(world()))
         physics->ignoreCollision(*collision.thisCollider, *collision.collider, true);

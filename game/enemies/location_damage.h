@@ -16,12 +16,13 @@ class Transform;
 
 namespace game {
 
+class AI;
 class CharacterDamage;
 class GP_manager;
 
 class LocationDamage : public engine::Component, public WeaponHitReceiver {
 public:
-    engine::Ref<engine::Component> AIComponent;
+    engine::Ref<AI> AIComponent;  // the character's behaviour, on the object of its damage
     float damageMultiplier = 1;
     float damageForce = 2.75f;
     std::string ShotArea = "BodyHit";

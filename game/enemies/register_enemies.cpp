@@ -29,28 +29,11 @@
 namespace game {
 namespace {
 
-// The names the spawners hand a new character over by, so the content check can say which
-// nothing provides yet.
-void declareSpawningCalls() {
-    namespace e = enemy_calls;
-    static constexpr std::array calls{e::SetNPCSpawnerComponent, e::SetWaypointGroup, e::SpawnNPC, e::GoToPosition,
-                                      e::SetZombieTarget};
-    static constexpr std::array fields{e::aiHuntPlayer, e::aiSpawned, e::aiFirstWaypoint, e::aiWalkOnPatrol,
-                                       e::aiStandWatch};
-    engine::declareCalls(calls);
-    engine::declareFields(fields);
-}
-
-// The names a character's damage and death call out by, so the content check lists those
-// nothing provides yet.
+// The names a character's death calls out by into types not built yet, so the content check
+// lists them while nothing provides them.
 void declareDamageCalls() {
-    namespace e = enemy_calls;
-    static constexpr std::array calls{e::SetTarget, e::SetTargetAIComponent, e::LeaveSpawner, e::UnregisterNPC,
-                                      e::Rescue_hostage, e::DestroyWeapon};
-    static constexpr std::array fields{e::damaged,         e::huntPlayer, e::ignoreFriendlyFire, e::playerAttacked,
-                                       e::targetEyeHeight, e::eyeHeight,  e::attackedTime,       e::spawned};
+    static constexpr std::array calls{enemy_calls::Rescue_hostage, enemy_calls::DestroyWeapon};
     engine::declareCalls(calls);
-    engine::declareFields(fields);
 }
 
 }  // namespace
@@ -65,7 +48,7 @@ void registerEnemyTypes() {
     engine::registerType<WaypointGroup>("WaypointGroup");
     engine::registerType<AI>("AI");
     engine::registerType<AI_For_Zombie>("AI_For_Zombie");
-    engine::registerType<EnemyAttack>(std::string(enemy_calls::EnemyAttack));
+    engine::registerType<EnemyAttack>("EnemyAttack");
     engine::registerType<CharacterDamage>(std::string(enemy_calls::CharacterDamage));
     engine::registerType<LocationDamage>(std::string(enemy_calls::LocationDamage));
     engine::registerType<RemoveBody>("RemoveBody");
@@ -79,7 +62,6 @@ void registerEnemyTypes() {
     engine::registerType<WaveManager>("WaveManager");
     engine::registerType<ZombieInstantiate>("ZombieInstantiate");
     engine::registerType<ScriptAim>("ScriptAim");
-    declareSpawningCalls();
 }
 
 }  // namespace game

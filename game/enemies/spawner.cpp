@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/call_name.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "game/enemies/enemy_calls.h"
+#include "game/enemies/ai.h"
+#include "game/enemies/kill_record.h"
 #include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
 
@@ -28,7 +28,7 @@ int SpawnPoint::liveNpcs() {
 }
 
 void SpawnPoint::UnregisterSpawnedNPC(engine::Component* NpcAI) {
-    const auto entry = std::find(Npcs.begin(), Npcs.end(), NpcAI);
+    const auto entry = std::find_if(Npcs.begin(), Npcs.end(), [NpcAI](const auto& npc) { return npc.get() == NpcAI; });
     if (entry == Npcs.end()) return;  // already dropped (removed earlier) or never ours: counted once
     Npcs.erase(entry);
     npcLost();
@@ -45,26 +45,26 @@ bool SpawnPoint::createNpc(const NpcTemplate& npcPrefab) {
     ++PlayerPref::Total_Enemy_Instantitale;
     // Numbered in the mission's order of creation, so scripts and logs can tell them apart.
     npc->setName(npc->name() + " " + std::to_string(PlayerPref::Total_Enemy_Instantitale));
+    recordSpawn(world());
     npcCreated();
 
-    engine::Component* ai = npc->getComponent(enemy_calls::AI);
+    AI* ai = npc->getComponent<AI>();
     if (ai) {
         Npcs.emplace_back(ai);
-        engine::callOperation(ai, enemy_calls::SetNPCSpawnerComponent, static_cast<engine::Component*>(this));
-        if (huntPlayer) engine::FieldHandle(ai, enemy_calls::aiHuntPlayer).setFlag(true);
-        engine::FieldHandle(ai, enemy_calls::aiSpawned).setFlag(true);
-        engine::callOperation(ai, enemy_calls::SetWaypointGroup, waypointGroup.get());
-        engine::FieldHandle(ai, enemy_calls::aiFirstWaypoint).set(static_cast<float>(firstWaypoint));
-        engine::FieldHandle(ai, enemy_calls::aiWalkOnPatrol).setFlag(false);
-        engine::FieldHandle(ai, enemy_calls::aiStandWatch).setFlag(false);
+        ai->NPCSpawnerComponent = this;
+        if (huntPlayer) ai->huntPlayer = true;
+        ai->spawned = true;
+        ai->waypointGroup = waypointGroup;
+        ai->firstWaypoint = firstWaypoint;
+        ai->walkOnPatrol = false;
+        ai->standWatch = false;
     }
     npc->setActive(true);
-    if (ai && !ai->isDead()) engine::callOperation(ai, enemy_calls::SpawnNPC);
+    if (ai && !ai->isDead()) ai->SpawnNPC();
 
     spawnTime = world().clock().time();
     if (ai && !ai->isDead())
-        if (const krelplayer* player = world().findComponent<krelplayer>())
-            engine::callOperation(ai, enemy_calls::GoToPosition, player->transform().position());
+        if (const krelplayer* player = world().findComponent<krelplayer>()) ai->GoToPosition(player->transform().position(), true);
     ++spawnedNpcAmt;
     return true;
 }

@@ -10,6 +10,8 @@
 
 namespace game {
 
+class AI;
+
 // What a character created by a spawner holds on to, and leaves through at death.
 class Spawner : public engine::Component {
 public:
@@ -23,7 +25,7 @@ public:
     float spawnDelay = 30;
     double spawnTime = -1024;  // so the first creation is immediate
     engine::Ref<engine::SceneObject> NPCInstance;
-    std::vector<engine::Ref<engine::Component>> Npcs;  // the live characters' AI
+    std::vector<engine::Ref<AI>> Npcs;  // the live characters' behaviour
     engine::Ref<engine::SceneObject> waypointGroup;
     int firstWaypoint = 1;
     bool unlimitedSpawning = true;

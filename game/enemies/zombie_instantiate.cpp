@@ -1,10 +1,10 @@
 #include "game/enemies/zombie_instantiate.h"
 
-#include "engine/core/call_name.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "game/enemies/enemy_calls.h"
+#include "game/enemies/ai_for_zombie.h"
+#include "game/enemies/kill_record.h"
 #include "game/state/player_pref.h"
 
 namespace game {
@@ -39,8 +39,8 @@ bool ZombieInstantiate::CreateZombie() {
     if (!zombie) return false;
     zombie->transform().setPositionAndRotation(point->transform().position(), point->transform().rotation());
     ++PlayerPref::Total_Enemy_Instantitale;
-    if (engine::Component* walker = zombie->getComponent(enemy_calls::AI_For_Zombie))
-        engine::callOperation(walker, enemy_calls::SetZombieTarget, Target.get());
+    recordSpawn(world());
+    if (AI_For_Zombie* walker = zombie->getComponent<AI_For_Zombie>()) walker->Target = Target;
     zombie->setName("Enemy");
     zombie->setActive(true);
     return true;

@@ -28,6 +28,9 @@ json_check "aimed kills complete the mission" "$dir/out" \
 json_check "head shots and body hits saved" "$dir/out" \
   "j['savedKeys'].get('Total HeadShot', 0) >= 1 and j['savedKeys'].get('Total BodyHit', 0) >= 1 and \
    sum(j['savedKeys'].get('Total ' + a, 0) for a in ('HeadShot', 'BodyHit', 'ArmHit', 'LegHit')) == 10"
+json_check "kills reported by weapon and hit area" "$dir/out" \
+  "sum(j['enemies']['killsByWeapon'].values()) == 10 and set(j['enemies']['killsByWeapon']) <= {'M9', 'Katana'} and \
+   sum(j['enemies']['killsByArea'].values()) == 10 and j['enemies']['killsByArea'].get('HeadShot', 0) >= 1"
 json_check "kills saved by weapon" "$dir/out" \
   "j['savedKeys']['Total Enemies Kills By Weapon M9'] + j['savedKeys']['Total Enemies Kills By Weapon Katana'] == 10"
 # 100 for the mission and 10 a kill, once.

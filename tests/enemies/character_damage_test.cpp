@@ -1,61 +1,35 @@
-// Located hits, health and death of a character. The zombie templates are being made alongside
-// this, so the character here is built in code from the engine's primitives as a template builds
-// it: a root on layer 13 with a head and a chest, each a body part with its own collider and
-// kinematic rigid body on layer 13 (masses of a grown body's head and chest, no joints). It stands in the real mission scene, with the real player,
-// weapons and gameplay manager, and is shot with the real pistol.
+// Located hits, health and death of a character. The character is built in code from the engine's
+// primitives as a template builds it, so its parts can be placed on the line of sight: a root on
+// layer 13 with the real behaviour and a head and a chest, each a body part with its own collider
+// and kinematic rigid body on layer 13 (masses of a grown body's head and chest, no joints). It
+// stands in the real mission scene, with the real player, weapons, registry and gameplay manager,
+// and is shot with the real pistol.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_colliders.h"
+#include "game/enemies/ai.h"
 #include "game/enemies/character_damage.h"
 #include "game/enemies/damage_rules.h"
-#include "game/enemies/enemy_calls.h"
+#include "game/enemies/enemy_registry.h"
 #include "game/enemies/enemy_visible.h"
 #include "game/enemies/facing_to_canera.h"
 #include "game/enemies/location_damage.h"
 #include "game/enemies/register_enemies.h"
 #include "game/enemies/remove_body.h"
+#include "game/enemies/zombie_spawner.h"
 #include "game/state/saved_keys.h"
 #include "tests/weapons/firing_probe.h"
 
 namespace {
 
 namespace rules = game::damage_rules;
-
-// Stands in for the character's behaviour (being written alongside this) with the fields and
-// operations a hit reads and writes on it, by the same declared names.
-class StandInBehaviour : public engine::Component {
-public:
-    bool damaged = false, huntPlayer = false, ignoreFriendlyFire = false, playerAttacked = false;
-    bool playerIsBehind = false, spawned = false;
-    float targetEyeHeight = 0, attackedTime = -1;
-    int factionNum = 2;
-    engine::SceneObject* target = nullptr;
-    int spawnersLeft = 0;
-
-    void SetTarget(engine::SceneObject* t) { target = t; }
-    void SetTargetAIComponent(engine::Component*) {}
-    void LeaveSpawner() { ++spawnersLeft; }
-
-    static void describe(engine::TypeBuilder<StandInBehaviour>& type) {
-        namespace calls = game::enemy_calls;
-        type.field(std::string(calls::damaged.field), &StandInBehaviour::damaged)
-            .field(std::string(calls::huntPlayer.field), &StandInBehaviour::huntPlayer)
-            .field(std::string(calls::ignoreFriendlyFire.field), &StandInBehaviour::ignoreFriendlyFire)
-            .field(std::string(calls::playerAttacked.field), &StandInBehaviour::playerAttacked)
-            .field(std::string(calls::playerIsBehind.field), &StandInBehaviour::playerIsBehind)
-            .field(std::string(calls::spawned.field), &StandInBehaviour::spawned)
-            .field(std::string(calls::targetEyeHeight.field), &StandInBehaviour::targetEyeHeight)
-            .field(std::string(calls::attackedTime.field), &StandInBehaviour::attackedTime)
-            .field(std::string(calls::factionNum.field), &StandInBehaviour::factionNum)
-            .operation(calls::SetTarget, &StandInBehaviour::SetTarget)
-            .operation(calls::SetTargetAIComponent, &StandInBehaviour::SetTargetAIComponent)
-            .operation(calls::LeaveSpawner, &StandInBehaviour::LeaveSpawner);
-    }
-};
 
 TEST(DamageRules, LocatedDamage) {
     struct Case {
@@ -137,13 +111,11 @@ protected:
         game::LocationDamage* head = nullptr;
         game::LocationDamage* chest = nullptr;
         game::RemoveBody* removal = nullptr;
-        StandInBehaviour* behaviour = nullptr;
+        game::AI* behaviour = nullptr;
     };
 
     void SetUp() override {
         game::registerEnemyTypes();
-        static const bool registered = (engine::registerType<StandInBehaviour>("StandInBehaviour"), true);
-        (void)registered;
         loadAndSettle(1);
         arm("M9");
     }
@@ -173,7 +145,7 @@ protected:
         head.addComponent<engine::SphereCollider>().radius = 0.15f;
 
         Built b;
-        engine::Component* behaviour = withBehaviour ? &root.addComponent<StandInBehaviour>() : nullptr;
+        game::AI* behaviour = withBehaviour ? &root.addComponent<game::AI>() : nullptr;
         b.damage = &root.addComponent<game::CharacterDamage>();
         b.removal = &root.addComponent<game::RemoveBody>();
         b.chest = &chest.addComponent<game::LocationDamage>();
@@ -182,7 +154,7 @@ protected:
         b.head->damageMultiplier = 3;
         for (game::LocationDamage* l : {b.chest, b.head}) l->AIComponent.reset(behaviour);
         b.damage->AIComponent.reset(behaviour);
-        b.behaviour = static_cast<StandInBehaviour*>(behaviour);
+        b.behaviour = behaviour;
         root.setActive(true);
         step();
         if (auto* physics = engine::PhysicsWorld::of(world())) physics->syncTransforms();
@@ -192,6 +164,13 @@ protected:
     void shoot() {
         clickFire();
         run(0.3);  // past the pistol's rate
+    }
+
+    game::EnemyRegistry& registry() {
+        game::EnemyRegistry* r = game::EnemyRegistry::of(world());
+        if (!r) ADD_FAILURE() << "the mission scene has no registry";
+        static game::EnemyRegistry none;
+        return r ? *r : none;
     }
 
     int saved(std::string_view key) { return runtime.store().getInt(key); }
@@ -229,6 +208,57 @@ TEST_F(Character, HeadShotKillsOnceAndCountsOnce) {
     EXPECT_EQ(area("HeadShot"), 1);
     EXPECT_EQ(area("BodyHit"), 0) << "corpse hits add nothing to the saved statistics";
     EXPECT_EQ(log.count("Headshot has been registered for the krel script to do more now"), 1u);
+    const game::CombatTally& tally = registry().tally();
+    EXPECT_EQ(tally.killed, 1) << "the corpse's hits record no second kill";
+    EXPECT_EQ(tally.killsByWeapon, (std::map<std::string, int>{{"M9", 1}}));
+    EXPECT_EQ(tally.killsByArea, (std::map<std::string, int>{{"HeadShot", 1}}));
+}
+
+// The killing hit names the record's weapon and area: the player's drawn weapon, a blast, or
+// another's hit; the part it came through, or the body when it came to the character itself.
+TEST_F(Character, AKillIsRecordedUnderTheKillingHitsWeaponAndArea) {
+    struct Case {
+        const char* what;
+        bool isPlayer, isExplosion, throughHead, throughPart;
+        const char* weapon;
+        const char* area;
+    };
+    const Case cases[] = {
+        {"the player's shot in the head", true, false, true, true, "M9", "HeadShot"},
+        {"the player's shot on the main collider", true, false, false, false, "M9", "BodyHit"},
+        {"a blast through the chest", true, true, false, true, "Explosion", "BodyHit"},
+        {"another character's hit in the head", false, false, true, true, "Other", "HeadShot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const game::CombatTally before = registry().tally();
+        Built z = build(true, 20);
+        EXPECT_EQ(registry().liveCount(), 1);
+        game::WeaponHit hit;
+        hit.damage = 500;
+        hit.isPlayer = c.isPlayer;
+        hit.isExplosion = c.isExplosion;
+        hit.attackerPos = cameraPos();
+        for (int i = 0; i < 2; ++i) {  // the second finds a corpse
+            if (!c.throughPart)
+                z.damage->receiveWeaponHit(hit);
+            else
+                (c.throughHead ? z.head : z.chest)->receiveWeaponHit(hit);
+        }
+        ASSERT_TRUE(z.damage->isDead());
+        const game::CombatTally& after = registry().tally();
+        EXPECT_EQ(after.killed, before.killed + 1);
+        const auto gained = [](const std::map<std::string, int>& now, const std::map<std::string, int>& was,
+                               const std::string& key) {
+            const auto n = now.find(key), w = was.find(key);
+            return (n == now.end() ? 0 : n->second) - (w == was.end() ? 0 : w->second);
+        };
+        EXPECT_EQ(gained(after.killsByWeapon, before.killsByWeapon, c.weapon), 1);
+        EXPECT_EQ(gained(after.killsByArea, before.killsByArea, c.area), 1);
+        EXPECT_EQ(registry().liveCount(), 0) << "the dead leave the registry";
+        world().destroy(z.damage->object());
+        step();
+    }
 }
 
 // A chest takes the pistol's damage as it is: 65, 30, then dead on the third, counted as a body hit.
@@ -318,16 +348,24 @@ TEST_F(Character, RetaliationBackstabAndSpawner) {
     z.chest->receiveWeaponHit(shot);
     EXPECT_FLOAT_EQ(z.damage->hitPoints, 30);
     EXPECT_FALSE(z.behaviour->damaged) << "65 of 100 is not below 65 %";
-    EXPECT_FLOAT_EQ(z.behaviour->attackedTime, now());
+    EXPECT_FLOAT_EQ(static_cast<float>(z.behaviour->attackedTime), now());
 
+    // Made by a spawner, as its creation leaves it.
+    auto& spawner = world().createObject("Spawner").addComponent<game::ZombieSpawner>();
+    int left = 0;
+    spawner.OnEnemyKilled.addListener([&](const engine::Value&) { ++left; });
     Built w = build(true, 20);
     w.behaviour->spawned = true;
+    w.behaviour->NPCSpawnerComponent = &spawner;
+    spawner.Npcs.emplace_back(w.behaviour);
     for (int i = 0; i < 3; ++i) w.chest->receiveWeaponHit(shot);
     EXPECT_TRUE(w.behaviour->damaged);
     EXPECT_TRUE(w.behaviour->playerAttacked);
-    EXPECT_EQ(w.behaviour->target, &player->object());
+    EXPECT_EQ(w.behaviour->target.get(), &player->object());
+    EXPECT_EQ(w.behaviour->TargetAIComponent.get(), nullptr);
     EXPECT_GT(w.behaviour->targetEyeHeight, 0);
-    EXPECT_EQ(w.behaviour->spawnersLeft, 1);
+    EXPECT_TRUE(spawner.Npcs.empty());
+    EXPECT_EQ(left, 1) << "it left its spawner at death";
 
     inventory->CurrentWeaponBehaviorComponent.reset(&weapon("Knife"));
     Built k = build(true, 20);

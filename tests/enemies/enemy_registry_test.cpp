@@ -94,10 +94,15 @@ TEST_F(RegistryFixture, CharactersJoinInOrderAndLeaveWhollyAtDeath) {
     FakeNpc& c = character({3, 0, 0}, 2);
     registry->RegisterNPC(playerObj->getComponent<game::krelRigidBodyWalker>());  // no character
     EXPECT_EQ(listed(*registry), (std::vector<engine::Component*>{&a, &a, &b, &c}));
+    EXPECT_EQ(registry->liveCount(), 3) << "a character listed twice is one";
+    c.setEnabled(false);
+    EXPECT_EQ(registry->liveCount(), 2) << "a disabled behaviour is no live character";
+    c.setEnabled(true);
 
     registry->UnregisterNPC(&a);
     EXPECT_EQ(listed(*registry), (std::vector<engine::Component*>{&b, &c}));
-    // By its declared name, as the death of a character calls it.
+    EXPECT_EQ(registry->liveCount(), 2);
+    // By its declared name, as content calls it.
     EXPECT_TRUE(registry->call(game::enemy_calls::UnregisterNPC.operation, engine::Value{static_cast<engine::Component*>(&c)}));
     EXPECT_EQ(listed(*registry), (std::vector<engine::Component*>{&b}));
 }

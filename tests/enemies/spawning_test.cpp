@@ -1,5 +1,10 @@
+// The spawners, the wave managers and the simple zombies' maker, handing over to the real
+// behaviour: the real zombie templates are created in the shipped mission scene, beside the real
+// player and the "NPC Manager". The simple zombie has no template of its own yet, so its maker
+// works on a small world whose template carries the real simple zombie.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +18,13 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "game/enemies/enemy_calls.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "game/enemies/ai.h"
+#include "game/enemies/ai_for_zombie.h"
+#include "game/enemies/character_damage.h"
+#include "game/enemies/enemy_registry.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/perception.h"
 #include "game/enemies/register_enemies.h"
 #include "game/enemies/wave_manager.h"
 #include "game/enemies/wave_table.h"
@@ -23,136 +33,68 @@
 #include "game/enemies/zombie_wave_manager.h"
 #include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
+#include "tests/weapons/weapons_fixture.h"
 
 namespace {
 
 using game::PlayerPref;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kWalker = "characters/zombie_walker";
 
-// The character's AI as a spawner sees it: the fields and operations the hand-over uses,
-// recording what reached them.
-struct AiStandIn : engine::Component {
-    bool huntPlayer = false, spawned = false, walkOnPatrol = true, standWatch = true;
-    int firstWaypoint = 0;
-    engine::Component* spawner = nullptr;
-    engine::SceneObject* waypoints = nullptr;
-    bool activeWhenHandedOver = true;
-    int spawnNpcCalls = 0;
-    std::vector<engine::Vec3> runTo;
-
-    void SetNPCSpawnerComponent(engine::Component* s) {
-        spawner = s;
-        activeWhenHandedOver = object().activeInHierarchy();
-    }
-    void SetWaypointGroup(engine::SceneObject* group) { waypoints = group; }
-    void SpawnNPC() { ++spawnNpcCalls; }
-    void GoToPosition(engine::Vec3 position) { runTo.push_back(position); }
-
-    static void describe(engine::TypeBuilder<AiStandIn>& t) {
-        namespace calls = game::enemy_calls;
-        t.field(std::string(calls::aiHuntPlayer.field), &AiStandIn::huntPlayer)
-            .field(std::string(calls::aiSpawned.field), &AiStandIn::spawned)
-            .field(std::string(calls::aiWalkOnPatrol.field), &AiStandIn::walkOnPatrol)
-            .field(std::string(calls::aiStandWatch.field), &AiStandIn::standWatch)
-            .field(std::string(calls::aiFirstWaypoint.field), &AiStandIn::firstWaypoint)
-            .operation(calls::SetNPCSpawnerComponent, &AiStandIn::SetNPCSpawnerComponent)
-            .operation(calls::SetWaypointGroup, &AiStandIn::SetWaypointGroup)
-            .operation(calls::SpawnNPC, &AiStandIn::SpawnNPC)
-            .operation(calls::GoToPosition, &AiStandIn::GoToPosition);
-    }
-};
-
-struct ZombieWalkerStandIn : engine::Component {
-    engine::SceneObject* target = nullptr;
-    bool activeWhenTargeted = true;
-    void SetTarget(engine::SceneObject* t) {
-        target = t;
-        activeWhenTargeted = object().activeInHierarchy();
-    }
-    static void describe(engine::TypeBuilder<ZombieWalkerStandIn>& t) {
-        t.operation(game::enemy_calls::SetZombieTarget, &ZombieWalkerStandIn::SetTarget);
-    }
-};
-
-// Templates made in code, since the zombie templates are still being made: "walker" carries the
-// AI, "shambler" the simple zombie's controller.
-class CodeTemplates : public engine::TemplateFactory {
-public:
-    engine::SceneObject* instantiate(engine::World& world, std::string_view name, engine::SceneObject* parent,
-                                     bool active) override {
-        if (name != "walker" && name != "shambler") return nullptr;
-        std::unique_ptr<engine::SceneObject> npc = world.createDetached(std::string(name));
-        if (name == "walker")
-            npc->addComponent<AiStandIn>();
-        else
-            npc->addComponent<ZombieWalkerStandIn>();
-        npc->setActive(active);
-        std::vector<std::unique_ptr<engine::SceneObject>> tree;
-        tree.push_back(std::move(npc));
-        return world.adopt(std::move(tree), parent).front();
-    }
-};
-
-class Spawning : public ::testing::Test {
+class Spawning : public weapontest::WeaponScene {
 protected:
     void SetUp() override {
-        // This executable binds the stand-ins to the behaviour's names before the subsystem
-        // registers, so the spawners hand over to a recorder; the real behaviour's hand-over is
-        // tested with it in enemies_tests.
-        engine::registerType<AiStandIn>(std::string(game::enemy_calls::AI));
-        engine::registerType<ZombieWalkerStandIn>(std::string(game::enemy_calls::AI_For_Zombie));
-        game::registerEnemyTypes();
-        if (engine::types().find(game::enemy_calls::AI) != engine::typeOf<AiStandIn>())
-            GTEST_SKIP() << "the real behaviour is bound to \"AI\" in this executable";
-        world.setTemplateFactory(&templates);
+        loadAndSettle();
         PlayerPref::TotalEnemy = 10;
         PlayerPref::Total_Enemy_Instantitale = 0;
-        engine::SceneObject& playerObj = world.createObject("FPS Player");
-        playerObj.transform().setPosition({4, 0, 7});
-        player = &playerObj.addComponent<game::krelplayer>();
-        player->setEnabled(false);  // only its position and bullet time are read here
+        // The spawners are under test, not the player's survival of what they make.
+        player->invulnerable = true;
+        registry = game::EnemyRegistry::of(world());
+        ASSERT_NE(registry, nullptr);
     }
 
-    void run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.step(kFrame);
+    // A point of the level's floor, `ahead` metres along +x from the player.
+    engine::Vec3 floorAhead(float ahead) const {
+        const engine::Vec3 p = walker->object().transform().position();
+        return {p.x + ahead, 0, p.z};
     }
 
     template <class S>
-    S& spawner(const std::string& name, engine::Vec3 at = {}) {
-        engine::SceneObject& o = world.createObject(name);
-        o.transform().setPosition(at);
+    S& spawner(const std::string& name, float ahead = 6) {
+        engine::SceneObject& o = world().createObject(name);
+        o.transform().setPosition(floorAhead(ahead));
         return o.addComponent<S>();
     }
 
-    static std::vector<AiStandIn*> npcsOf(const game::SpawnPoint& s) {
-        std::vector<AiStandIn*> out;
-        for (const auto& npc : s.Npcs) out.push_back(static_cast<AiStandIn*>(npc.get()));
+    static std::vector<game::AI*> npcsOf(const game::SpawnPoint& s) {
+        std::vector<game::AI*> out;
+        for (const auto& npc : s.Npcs) out.push_back(npc.get());
         return out;
     }
 
-    // A death as the character's damage reports it: leave the spawner, then the body goes.
-    void kill(game::SpawnPoint& s, AiStandIn* npc) {
-        s.UnregisterSpawnedNPC(npc);
-        world.destroy(npc->object());
+    // A death as a hit brings it, then the body goes.
+    void kill(game::AI* npc) {
+        game::CharacterDamage* damage = npc->CharacterDamageComponent.get();
+        ASSERT_NE(damage, nullptr);
+        damage->ApplyDamage(10000, {0, 0, 1}, npc->transform().position(), nullptr, false, false, nullptr, 0);
+        ASSERT_TRUE(damage->isDead());
+        world().destroy(npc->object());
     }
 
-    void killAll(game::SpawnPoint& s) {
-        for (AiStandIn* npc : npcsOf(s)) kill(s, npc);
+    void killAll(const game::SpawnPoint& s) {
+        for (game::AI* npc : npcsOf(s)) kill(npc);
     }
 
     static game::ZombieSpawnData wave(std::vector<int> counts, std::vector<int> loads, std::vector<float> delays) {
         game::ZombieSpawnData w;
-        w.NpcTypes.assign(counts.size(), game::NpcTemplate{"walker"});
+        w.NpcTypes.assign(counts.size(), game::NpcTemplate{kWalker});
         w.NpcCounts = std::move(counts);
         w.NpcLoads = std::move(loads);
         w.NpcDelay = std::move(delays);
         return w;
     }
 
-    engine::LogCapture logs;
-    engine::World world;
-    CodeTemplates templates;
-    game::krelplayer* player = nullptr;
+    game::EnemyRegistry* registry = nullptr;
 };
 
 // ---- The wave table arithmetic ----
@@ -248,7 +190,7 @@ TEST_F(Spawning, SpawnersStopAtTheMissionsEnemyCountAndSayNothingMore) {
     auto& a = spawner<game::ZombieSpawner>("A");
     auto& b = spawner<game::EnemySpawner>("B");
     for (game::SpawnPoint* s : {static_cast<game::SpawnPoint*>(&a), static_cast<game::SpawnPoint*>(&b)}) {
-        s->NPCPrefab = {"walker"};
+        s->NPCPrefab = {kWalker};
         s->spawnDelay = 0;
         s->maxActiveNpcs = 100;
     }
@@ -256,22 +198,28 @@ TEST_F(Spawning, SpawnersStopAtTheMissionsEnemyCountAndSayNothingMore) {
     EXPECT_EQ(PlayerPref::Total_Enemy_Instantitale, 10);
     EXPECT_EQ(a.Npcs.size() + b.Npcs.size(), 10u);
     std::size_t said = 0;
-    for (const std::string& line : logs.lines()) said += line.starts_with("Spawning enemy walker ") ? 1 : 0;
+    for (const std::string& line : log.lines()) said += line.starts_with("Spawning enemy characters/zombie_walker ") ? 1 : 0;
     EXPECT_EQ(said, a.Npcs.size()) << "said once per creation, never at the cap";
-    EXPECT_TRUE(logs.contains("Spawning enemy walker 0 10"));
+    EXPECT_TRUE(log.contains("Spawning enemy characters/zombie_walker 0 10"));
+    EXPECT_EQ(registry->tally().spawned, 10);
+    EXPECT_EQ(registry->liveCount(), 10);
 
+    const int killedAtA = static_cast<int>(a.Npcs.size());
     killAll(a);  // kills free the spawner, not the mission
+    EXPECT_EQ(registry->liveCount(), 10 - killedAtA);
+    EXPECT_EQ(registry->tally().killed, killedAtA);
     run(1.0);
     EXPECT_EQ(PlayerPref::Total_Enemy_Instantitale, 10);
+    EXPECT_EQ(registry->tally().spawned, 10);
     EXPECT_TRUE(a.Npcs.empty());
 }
 
 TEST_F(Spawning, ASpawnerKeepsItsDelayAndLoadAndADeathMakesRoom) {
     auto& s = spawner<game::EnemySpawner>("S");
-    s.NPCPrefab = {"walker"};
+    s.NPCPrefab = {kWalker};
     s.maxActiveNpcs = 2;
     s.spawnDelay = 5;
-    world.step(kFrame);
+    step();
     EXPECT_EQ(s.spawnedNpcAmt, 1) << "the first creation is immediate";
     run(4.9);
     EXPECT_EQ(s.spawnedNpcAmt, 1);
@@ -279,8 +227,8 @@ TEST_F(Spawning, ASpawnerKeepsItsDelayAndLoadAndADeathMakesRoom) {
     EXPECT_EQ(s.spawnedNpcAmt, 2);
     run(20.0);
     EXPECT_EQ(s.spawnedNpcAmt, 2) << "none while two live";
-    kill(s, npcsOf(s).front());
-    world.step(kFrame);
+    kill(npcsOf(s).front());
+    step();
     EXPECT_EQ(s.spawnedNpcAmt, 3);
     EXPECT_EQ(s.Npcs.size(), 2u);
 
@@ -292,52 +240,75 @@ TEST_F(Spawning, ASpawnerKeepsItsDelayAndLoadAndADeathMakesRoom) {
 }
 
 TEST_F(Spawning, ACreatedCharacterIsConfiguredBeforeItWakesAndSentRunningToThePlayer) {
-    auto& s = spawner<game::ZombieSpawner>("S", {1, 2, 3});
-    engine::SceneObject& group = world.createObject("Route");
-    s.NPCPrefab = {"walker"};
+    auto& s = spawner<game::ZombieSpawner>("S", 8);
+    engine::SceneObject& group = world().createObject("Route");
+    s.NPCPrefab = {kWalker};
     s.huntPlayer = true;
     s.waypointGroup = &group;
     s.firstWaypoint = 3;
     int spawnedEvents = 0;
     s.OnEnemySpawned.addListener([&](const engine::Value&) { ++spawnedEvents; });
-    world.step(kFrame);
+    const engine::Vec3 playerAt = walker->object().transform().position();
+    step();
     ASSERT_EQ(s.Npcs.size(), 1u);
-    const AiStandIn& ai = *npcsOf(s).front();
-    EXPECT_EQ(ai.spawner, &s);
-    EXPECT_FALSE(ai.activeWhenHandedOver);
+    const game::AI& ai = *npcsOf(s).front();
+    EXPECT_EQ(ai.NPCSpawnerComponent.get(), &s);
     EXPECT_TRUE(ai.object().activeInHierarchy());
     EXPECT_TRUE(ai.huntPlayer);
     EXPECT_TRUE(ai.spawned);
-    EXPECT_EQ(ai.waypoints, &group);
+    EXPECT_EQ(ai.waypointGroup.get(), &group);
     EXPECT_EQ(ai.firstWaypoint, 3);
     EXPECT_FALSE(ai.walkOnPatrol);
     EXPECT_FALSE(ai.standWatch);
-    EXPECT_EQ(ai.spawnNpcCalls, 1);
-    ASSERT_EQ(ai.runTo.size(), 1u);
-    EXPECT_EQ(ai.runTo.front(), (engine::Vec3{4, 0, 7}));
-    EXPECT_EQ(ai.object().transform().position(), (engine::Vec3{1, 2, 3}));
+    // At the spawner's point, on the mesh.
+    const auto* agent = ai.object().getComponent<engine::NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_LT(engine::distance(ai.transform().position(), s.transform().position()), 0.2f);
+    EXPECT_FALSE(log.contains("NPC can't find Navmesh"));
+    // Its spawn took the hunter's mode, then the order to run to the player.
+    EXPECT_EQ(ai.factionNum, game::perception::kHunterFaction);
+    EXPECT_EQ(ai.target.get(), &walker->object());
+    EXPECT_TRUE(ai.orderedMove);
+    EXPECT_LT(engine::distance(ai.startPosition, playerAt), 0.05f);
     EXPECT_EQ(s.NPCInstance.get(), &ai.object());
     EXPECT_EQ(spawnedEvents, 1);
 }
 
+// Its enable hooks see a spawned character, so it spawns once, at its spawner's word: off the
+// mesh, it says so once.
+TEST_F(Spawning, ACharacterSpawnedOffTheMeshSpawnsOnceAndSaysSoOnce) {
+    const std::string offMesh =
+        "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC closer to "
+        "navmesh.";
+    const auto before = log.count(offMesh);  // the level's own stranded walker may have said it at load
+    auto& s = spawner<game::ZombieSpawner>("S");
+    s.transform().setPosition(floorAhead(0) + engine::Vec3{0, 0, 500});
+    s.NPCPrefab = {kWalker};
+    step();
+    ASSERT_EQ(s.Npcs.size(), 1u);
+    EXPECT_FALSE(s.Npcs.front()->object().getComponent<engine::NavAgent>()->isOnNavMesh());
+    EXPECT_EQ(log.count(offMesh) - before, 1u);
+}
+
 TEST_F(Spawning, UnregisteringRemovesOneEntryOnceAndACharacterRemovedWithoutDyingIsLostToo) {
     auto& s = spawner<game::ZombieSpawner>("S");
-    s.NPCPrefab = {"walker"};
+    s.NPCPrefab = {kWalker};
     s.maxActiveNpcs = 2;
     s.spawnDelay = 0;
     int lost = 0;
     s.OnEnemyKilled.addListener([&](const engine::Value&) { ++lost; });
     run(0.1);
     ASSERT_EQ(s.Npcs.size(), 2u);
-    AiStandIn* first = npcsOf(s).front();
+    game::AI* first = npcsOf(s).front();
     s.UnregisterSpawnedNPC(first);
     s.UnregisterSpawnedNPC(first);  // a second report of the same death counts nothing
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(s.Npcs.size(), 1u);
 
     s.PauseSpawning = true;
-    world.destroy(npcsOf(s).back()->object());  // taken from the level without a death
-    world.step(kFrame);
+    world().destroy(npcsOf(s).back()->object());  // taken from the level without a death
+    step();
     EXPECT_EQ(lost, 2);
     EXPECT_TRUE(s.Npcs.empty()) << "a removed character no longer holds the spawner's load";
 }
@@ -346,8 +317,8 @@ TEST_F(Spawning, TheZombieSpawnersPauseFlagLogsWhenSet) {
     auto& s = spawner<game::ZombieSpawner>("S");
     s.setPauseSpawning(true);
     s.setPauseSpawning(false);
-    EXPECT_TRUE(logs.contains("Setting pause True"));
-    EXPECT_TRUE(logs.contains("Setting pause False"));
+    EXPECT_TRUE(log.contains("Setting pause True"));
+    EXPECT_TRUE(log.contains("Setting pause False"));
 }
 
 // ---- The zombie mode's waves ----
@@ -362,11 +333,11 @@ protected:
 
     void SetUp() override {
         Spawning::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         PlayerPref::TotalEnemy = 100;
-        a = &spawner<game::ZombieSpawner>("SpawnA");
-        b = &spawner<game::ZombieSpawner>("SpawnB");
-        engine::SceneObject& o = world.createObject("Waves");
+        a = &spawner<game::ZombieSpawner>("SpawnA", 6);
+        b = &spawner<game::ZombieSpawner>("SpawnB", 9);
+        engine::SceneObject& o = world().createObject("Waves");
         o.setActive(false);  // switched on at the end of the intro
         manager = &o.addComponent<game::ZombieWaveManager>();
         manager->NpcSpawners = {a, b};
@@ -394,10 +365,10 @@ protected:
 
 TEST_F(ZombieWaves, StartPausesTheSpawnersAndTheFirstWaveComesAfterASecondAndTheWarmUp) {
     start();
-    world.step(kFrame);
-    EXPECT_TRUE(logs.contains("Start Waves  2"));
-    EXPECT_TRUE(logs.contains("spawner SpawnA  False"));
-    EXPECT_TRUE(logs.contains("Start pausedWaves SpawnB"));
+    step();
+    EXPECT_TRUE(log.contains("Start Waves  2"));
+    EXPECT_TRUE(log.contains("spawner SpawnA  False"));
+    EXPECT_TRUE(log.contains("Start pausedWaves SpawnB"));
     EXPECT_TRUE(a->PauseSpawning && b->PauseSpawning);
     run(1.0);
     EXPECT_EQ(manager->waveNumber, 1);
@@ -419,11 +390,11 @@ TEST_F(ZombieWaves, AWavesCountPausesItsSpawnersAndItsLastDeathStartsTheNextAfte
     EXPECT_TRUE(a->PauseSpawning && b->PauseSpawning) << "paused after the fifth creation";
     EXPECT_EQ(a->Npcs.size(), 3u);
 
-    std::vector<AiStandIn*> victims = npcsOf(*a);
-    for (AiStandIn* npc : npcsOf(*b)) victims.push_back(npc);
-    for (std::size_t i = 0; i + 1 < victims.size(); ++i) kill(i < 3 ? *a : *b, victims[i]);
+    std::vector<game::AI*> victims = npcsOf(*a);
+    for (game::AI* npc : npcsOf(*b)) victims.push_back(npc);
+    for (std::size_t i = 0; i + 1 < victims.size(); ++i) kill(victims[i]);
     EXPECT_EQ(manager->waveNumber, 1);
-    kill(*b, victims.back());
+    kill(victims.back());
     EXPECT_EQ(manager->waveNumber, 2);
     EXPECT_EQ(manager->npcsToSpawn, 2);
     EXPECT_TRUE(player->bulletTimeActive) << "a later wave opens with bullet time";
@@ -478,7 +449,7 @@ TEST_F(ZombieWaves, ASecondStartReplacesTheRunningSequence) {
     run(1.1);  // the first wave is counting down
     ASSERT_EQ(manager->waveNumber, 1);
     manager->DoActivateTrigger();
-    EXPECT_TRUE(logs.contains("Wave manager Waves  DoActivateTrigger"));
+    EXPECT_TRUE(log.contains("Wave manager Waves  DoActivateTrigger"));
     EXPECT_EQ(manager->waveNumber, 2);
     run(4.0);
     // Wave 2 waits 3 s, then counts: one sequence counts one second per second.
@@ -505,13 +476,13 @@ TEST_F(ZombieWaves, AMalformedTableStopsThePreparationWithAnError) {
         manager->waveNumber = 0;
         manager->autoStart = false;
         start();
-        logs.clear();
+        log.clear();
         manager->StartNewWave();
         run(10.0);
         EXPECT_EQ(alive(), 0);
         EXPECT_TRUE(a->PauseSpawning && b->PauseSpawning);
         bool reported = false;
-        for (const engine::LogEntry& e : logs.entries())
+        for (const engine::LogEntry& e : log.entries())
             reported = reported || (e.level == engine::LogLevel::Error && e.text.find("Wave manager Waves") == 0);
         EXPECT_TRUE(reported);
     }
@@ -521,18 +492,18 @@ TEST_F(ZombieWaves, AMalformedTableStopsThePreparationWithAnError) {
 constexpr std::string_view kWaveObjects = R"([
   { "name": "Waves", "active": false, "components": [ { "type": "ZombieWaveManager", "warmupTime": 4,
       "TotalEnemies": 10, "NpcSpawners": ["/SpawnA", "/SpawnB"],
-      "waves": [ { "NpcCounts": [3, 2], "NpcLoads": [2, 2], "NpcDelay": [4, 6], "NpcTypes": ["walker", "walker"] } ] } ] },
+      "waves": [ { "NpcCounts": [3, 2], "NpcLoads": [2, 2], "NpcDelay": [4, 6], "NpcTypes": ["characters/zombie_walker", "characters/zombie_runner"] } ] } ] },
   { "name": "SpawnA", "components": [ { "type": "ZombieSpawner", "WaveManager": "/Waves", "huntPlayer": true } ] },
   { "name": "SpawnB", "components": [ { "type": "ZombieSpawner", "WaveManager": "/Waves", "firstWaypoint": 2 } ] }
 ])";
 
 TEST_F(Spawning, ALevelsWaveObjectsLoadFromContentAndABadTableIsRefusedWholly) {
-    engine::ContentLibrary library(SPAWNING_FIXTURES);  // its "walker" template stands in for a zombie
+    engine::ContentLibrary library(ZED_CONTENT_DIR);
     const auto load = [&](std::string text) {
         engine::ContentErrors errors;
         const auto tree = engine::parseJson(text, "level.json", errors);
         EXPECT_TRUE(tree && errors.empty());
-        engine::ObjectBuilder builder(world, library);
+        engine::ObjectBuilder builder(world(), library);
         for (std::size_t i = 0; tree && i < tree->array().size(); ++i)
             builder.add(tree->array()[i], "level.json", "/" + std::to_string(i));
         const bool ok = builder.applyFields();
@@ -543,23 +514,23 @@ TEST_F(Spawning, ALevelsWaveObjectsLoadFromContentAndABadTableIsRefusedWholly) {
     };
     const auto [ok, errors] = load(std::string(kWaveObjects));
     ASSERT_TRUE(ok) << errors;
-    const auto* loaded = world.find("Waves")->getComponent<game::ZombieWaveManager>();
+    const auto* loaded = world().find("Waves")->getComponent<game::ZombieWaveManager>();
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->waves.size(), 1u);
     EXPECT_EQ(loaded->waves[0].NpcDelay, (std::vector<float>{4, 6}));
-    EXPECT_EQ(loaded->waves[0].NpcTypes[1].name, "walker");
+    EXPECT_EQ(loaded->waves[0].NpcTypes[1].name, "characters/zombie_runner");
     ASSERT_EQ(loaded->NpcSpawners.size(), 2u);
     EXPECT_EQ(loaded->NpcSpawners[1]->WaveManager.get(), loaded);
     EXPECT_EQ(loaded->NpcSpawners[1]->firstWaypoint, 2);
 
-    const std::size_t before = world.objectCount();
+    const std::size_t before = world().objectCount();
     std::string bad(kWaveObjects);
     const std::string loads = "\"NpcLoads\": [2, 2]";
     bad.replace(bad.find(loads), loads.size(), "\"NpcLoads\": [2, \"x\"]");
     const auto [refused, why] = load(bad);
     EXPECT_FALSE(refused);
     EXPECT_NE(why.find("NpcLoads"), std::string::npos) << why;
-    EXPECT_EQ(world.objectCount(), before) << "nothing of a broken table joins the world";
+    EXPECT_EQ(world().objectCount(), before) << "nothing of a broken table joins the world";
 }
 
 // ---- The endless waves ----
@@ -568,7 +539,7 @@ TEST_F(Spawning, EndlessWavesCycleOnKillsAndOutliveTheSpawnerThatReportedThem) {
     PlayerPref::TotalEnemy = 100;
     auto& a = spawner<game::EnemySpawner>("A");
     auto& b = spawner<game::EnemySpawner>("B");
-    engine::SceneObject& o = world.createObject("Waves");
+    engine::SceneObject& o = world().createObject("Waves");
     o.setActive(false);
     auto& manager = o.addComponent<game::WaveManager>();
     a.WaveManager = &manager;
@@ -577,21 +548,21 @@ TEST_F(Spawning, EndlessWavesCycleOnKillsAndOutliveTheSpawnerThatReportedThem) {
     manager.warmupTime = 1;
     manager.waves = {wave({2, 1}, {2, 1}, {0.2f, 0.2f})};
     o.setActive(true);
-    world.step(kFrame);
+    step();
     EXPECT_EQ(manager.waveNumber, 1);
     EXPECT_EQ(manager.NpcsToSpawn, 3);
-    EXPECT_TRUE(logs.contains("wave no  t ty[e    =  1   2"));
+    EXPECT_TRUE(log.contains("wave no  t ty[e    =  1   2"));
     run(3.0);
     ASSERT_EQ(a.Npcs.size(), 2u);
     ASSERT_EQ(b.Npcs.size(), 1u);
 
     killAll(b);
-    kill(a, npcsOf(a).front());
+    kill(npcsOf(a).front());
     EXPECT_EQ(manager.killedNpcs, 2);
-    kill(a, npcsOf(a).front());  // the third of three: the single wave comes round again
+    kill(npcsOf(a).front());  // the third of three: the single wave comes round again
     EXPECT_EQ(manager.killedNpcs, 0);
     EXPECT_TRUE(a.pauseSpawning && b.pauseSpawning);
-    world.destroy(a.object());
+    world().destroy(a.object());
     run(4.5);  // a 3 s pause and the 1 s countdown, run by the manager
     EXPECT_FALSE(b.pauseSpawning);
     EXPECT_EQ(b.Npcs.size(), 1u);
@@ -599,9 +570,33 @@ TEST_F(Spawning, EndlessWavesCycleOnKillsAndOutliveTheSpawnerThatReportedThem) {
 
 // ---- Simple zombies at points ----
 
-TEST_F(Spawning, SimpleZombiesComeAtThePointsInTurnUpToTheMissionsCount) {
+// The simple zombie's template: the real controller on a bare object.
+class ShamblerTemplate : public engine::TemplateFactory {
+public:
+    engine::SceneObject* instantiate(engine::World& world, std::string_view name, engine::SceneObject* parent,
+                                     bool active) override {
+        if (name != "shambler") return nullptr;
+        std::unique_ptr<engine::SceneObject> zombie = world.createDetached(std::string(name));
+        zombie->addComponent<game::AI_For_Zombie>();
+        zombie->setActive(active);
+        std::vector<std::unique_ptr<engine::SceneObject>> tree;
+        tree.push_back(std::move(zombie));
+        return world.adopt(std::move(tree), parent).front();
+    }
+};
+
+TEST(SimpleZombies, TheyComeAtThePointsInTurnUpToTheMissionsCountAndWalkToTheTarget) {
+    engine::World world;
+    ShamblerTemplate templates;
+    world.setTemplateFactory(&templates);
+    PlayerPref::resetToStartValues();
     PlayerPref::TotalEnemy = 5;
+    const auto run = [&world](double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += kFrame) world.step(kFrame);
+    };
+    auto& registry = world.createObject("NPC Manager").addComponent<game::EnemyRegistry>();
     engine::SceneObject& target = world.createObject("Goal");
+    target.transform().setPosition({100, 0, 0});  // out of reach: none bites and goes
     engine::SceneObject& o = world.createObject("Zombies");
     auto& maker = o.addComponent<game::ZombieInstantiate>();
     for (int i = 0; i < 3; ++i) {
@@ -612,9 +607,9 @@ TEST_F(Spawning, SimpleZombiesComeAtThePointsInTurnUpToTheMissionsCount) {
     maker.Zombie = {{"shambler"}};
     maker.Target = &target;
     const auto zombies = [&] {
-        std::vector<ZombieWalkerStandIn*> out;
+        std::vector<game::AI_For_Zombie*> out;
         for (engine::SceneObject* r : world.roots())
-            if (auto* z = r->getComponent<ZombieWalkerStandIn>()) out.push_back(z);
+            if (auto* z = r->getComponent<game::AI_For_Zombie>()) out.push_back(z);
         return out;
     };
     run(0.05);
@@ -626,14 +621,24 @@ TEST_F(Spawning, SimpleZombiesComeAtThePointsInTurnUpToTheMissionsCount) {
     run(30.0);
     const auto made = zombies();
     ASSERT_EQ(made.size(), 5u) << "no more than the mission's enemies";
+    EXPECT_EQ(registry.tally().spawned, 5);
     std::vector<float> points;
-    for (const ZombieWalkerStandIn* z : made) {
+    for (const game::AI_For_Zombie* z : made) {
         points.push_back(z->object().transform().position().x);
         EXPECT_EQ(z->object().name(), "Enemy");
-        EXPECT_EQ(z->target, &target);
-        EXPECT_FALSE(z->activeWhenTargeted);
+        EXPECT_EQ(z->Target.get(), &target);
+        EXPECT_FLOAT_EQ(z->TargetDistance, 100.0f - z->object().transform().position().x);
     }
     EXPECT_EQ(points, (std::vector<float>{1, 2, 0, 1, 2}));
+
+    // A kill counts once, under the body: the simple zombie has no parts.
+    game::WeaponHit shot;
+    shot.damage = 150;
+    made.front()->receiveWeaponHit(shot);
+    made.front()->receiveWeaponHit(shot);
+    EXPECT_EQ(registry.tally().killed, 1);
+    EXPECT_EQ(registry.tally().killsByArea, (std::map<std::string, int>{{"BodyHit", 1}}));
+    EXPECT_EQ(registry.tally().killsByWeapon, (std::map<std::string, int>{{"Other", 1}}));
 }
 
 TEST(ZombieInstantiatePoints, TheNextPointWrapsAndEmptyListsAreSafe) {

@@ -2,6 +2,7 @@
 // over the test level's mesh, and dies to his drawn pistol with the kill and its hit area counted.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -10,6 +11,7 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/character_damage.h"
+#include "game/enemies/enemy_registry.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
 #include "tests/weapons/weapon_draw.h"
@@ -55,6 +57,13 @@ protected:
     }
 
     int saved(std::string_view key) { return runtime.store().getInt(key); }
+
+    game::EnemyRegistry& registry() {
+        game::EnemyRegistry* r = game::EnemyRegistry::of(world());
+        if (!r) ADD_FAILURE() << "the mission scene has no registry";
+        static game::EnemyRegistry none;
+        return r ? *r : none;
+    }
 
     void SetUp() override {
         loadAndSettle();
@@ -156,6 +165,36 @@ TEST_F(ZombieInPlay, AHeadShotKillsAWalkerAndCountsOneHeadShot) {
     EXPECT_EQ(game::PlayerPref::KillEnemy, kills + 1);
     EXPECT_EQ(saved(game::keys::totalHitArea("HeadShot")), headShots + 1);
     EXPECT_EQ(saved(game::keys::totalHitArea("BodyHit")), bodyHits);
+
+    // The run's record: one kill, by the pistol, in the head, however often the corpse is hit.
+    for (int shot = 0; shot < 2; ++shot) shootAt(part(zombie, "Spine/Neck/Head"));
+    const game::CombatTally& tally = registry().tally();
+    EXPECT_EQ(tally.killed, 1);
+    EXPECT_EQ(tally.killsByWeapon, (std::map<std::string, int>{{"M9", 1}}));
+    EXPECT_EQ(tally.killsByArea, (std::map<std::string, int>{{"HeadShot", 1}}));
+    EXPECT_EQ(registry().liveCount(), 0);
+}
+
+// Cut down with the katana in the body: the record names the blade and the body.
+TEST_F(ZombieInPlay, AKatanaKillInTheBodyIsRecordedUnderTheBladeAndTheBody) {
+    draw("Katana");
+    SceneObject& zombie = place(1.4f);
+    const auto* damage = zombie.getComponent<game::CharacterDamage>();
+    ASSERT_NE(damage, nullptr);
+    EXPECT_EQ(registry().liveCount(), 1);
+    for (int swing = 0; swing < 20 && !damage->isDead(); ++swing) {
+        lookAt(part(zombie, "Spine/Body") - Vec3{0, 0.25f, 0});  // low on the body, clear of the head
+        holdButton("Fire");
+        run(0.1);
+        releaseButton("Fire");
+        run(0.5);
+    }
+    ASSERT_TRUE(damage->isDead());
+    const game::CombatTally& tally = registry().tally();
+    EXPECT_EQ(tally.killed, 1);
+    EXPECT_EQ(tally.killsByWeapon, (std::map<std::string, int>{{"Katana", 1}}));
+    EXPECT_EQ(tally.killsByArea, (std::map<std::string, int>{{"BodyHit", 1}}));
+    EXPECT_EQ(registry().liveCount(), 0);
 }
 
 }  // namespace

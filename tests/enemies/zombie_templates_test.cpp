@@ -7,9 +7,13 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runtime.h"
+#include "engine/content/content_library.h"
+#include "engine/content/json_file.h"
+#include "engine/content/object_builder.h"
 #include "engine/anim/state_machine.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -152,6 +156,45 @@ TEST_F(ZombieTemplates, EachIsAHumanoidOfBodyPartsOnTheCharacterLayerWithHitArea
         world().destroy(character);
         runtime.step(frame);
     }
+}
+
+// A part names its character's object; the loader takes the object's behaviour wherever it
+// stands among its components, and refuses a part whose object has none.
+TEST_F(ZombieTemplates, APartsBehaviourIsTheNamedObjectsAIAndAnObjectWithoutOneIsRefused) {
+    engine::ContentLibrary library(ZED_CONTENT_DIR);
+    const auto load = [&](const std::string& target) {
+        const std::string text = R"([
+          { "name": "Crate", "components": [ { "type": "AudioSource", "playOnAwake": false } ] },
+          { "name": "Npc", "active": false, "components": [ { "type": "AudioSource", "playOnAwake": false },
+              { "type": "AI" } ],
+            "children": [ { "name": "Head", "components": [ { "type": "LocationDamage", "ShotArea": "HeadShot",
+              "AIComponent": ")" + target + R"(" } ] } ] }
+        ])";
+        engine::ContentErrors errors;
+        const auto tree = engine::parseJson(text, "level.json", errors);
+        EXPECT_TRUE(tree && errors.empty());
+        engine::ObjectBuilder builder(world(), library);
+        for (std::size_t i = 0; tree && i < tree->array().size(); ++i)
+            builder.add(tree->array()[i], "level.json", "/" + std::to_string(i));
+        const bool ok = builder.applyFields();
+        if (ok) builder.commit();
+        std::string said;
+        for (const engine::ContentError& e : builder.errors()) said += e.text() + "\n";
+        return std::pair{ok, said};
+    };
+    const auto [ok, errors] = load("..");
+    ASSERT_TRUE(ok) << errors;
+    SceneObject* npc = world().find("Npc");
+    ASSERT_NE(npc, nullptr);
+    const auto* head = npc->findChild("Head")->getComponent<game::LocationDamage>();
+    EXPECT_EQ(head->AIComponent.get(), npc->getComponent<game::AI>()) << "not the object's first component";
+
+    const std::size_t before = world().objectCount();
+    const auto [refused, why] = load("/Crate");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(why.find("AIComponent"), std::string::npos) << why;
+    EXPECT_NE(why.find("no component of the referenced type"), std::string::npos) << why;
+    EXPECT_EQ(world().objectCount(), before) << "nothing of the refused objects joins the world";
 }
 
 // A shot along the line of sight finds the part a player aims at: the colliders sit where the
