@@ -175,7 +175,7 @@ bool WeaponEffects::ImpactEffects(const engine::Collider* hitcol, engine::Vec3 h
     const surface::SurfaceRow row = surface::rowFor(hitObject.tag());
     rotateParticle = row.fling;
     impactObj.reset(emitterFor(row.emitter));
-    if (const engine::AudioClipRef* clip = world().random().pick(clipsFor(row.clips(meleeAttack)))) hitSound = *clip;
+    if (const engine::AudioClipRef* clip = random_.pick(clipsFor(row.clips(meleeAttack)))) hitSound = *clip;
 
     // 3.
     bool shown = false;
@@ -232,7 +232,7 @@ void WeaponEffects::EmitRotatedParticle(engine::ParticleSystem* partSysToRotate,
     // 3. A read-back that could not hold every live particle would lose the rest on writing back.
     if (partSysToRotate->particleCount() > kParticleBuffer) return;
     numParticlesAlive = partSysToRotate->getParticles(activeParticles);
-    engine::Random& random = world().random();
+    engine::Random& random = random_;
     const float startSpeed = partSysToRotate->startSpeed;
     for (int i = numParticlesAlive - 1; i > numParticlesAlive - 1 - emitted && i >= 0; --i) {
         const bool fast = random.value() <= 0.5f;
@@ -251,7 +251,7 @@ void WeaponEffects::BulletMarks(const engine::RaycastHit& hit, bool meleeAttack)
 
     // 1.
     const MarkIds* marks = marksFor(surface::rowFor(hitObject.tag()).marks(meleeAttack));
-    const int* id = marks ? world().random().pick(*marks) : nullptr;
+    const int* id = marks ? random_.pick(*marks) : nullptr;
     if (!id) return;
     markObjID = *id;
 
@@ -292,7 +292,7 @@ void WeaponEffects::BulletMarks(const engine::RaycastHit& hit, bool meleeAttack)
     decalTransform.setLocalScale(decalScale);
 
     // 7.
-    engine::Random& random = world().random();
+    engine::Random& random = random_;
     int angle = 0;
     if (!meleeAttack) {
         const float r = random.range(-kBulletMarkJitter, kBulletMarkJitter);

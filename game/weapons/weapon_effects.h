@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip_field.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/random.h"
 #include "engine/core/type_registry.h"
 #include "engine/math/vec.h"
 #include "engine/physics/physics_types.h"
@@ -95,6 +96,8 @@ private:
     const Clips& clipsFor(surface::Clips clips) const;
     const MarkIds* marksFor(surface::Marks marks) const;
     float impactVolumeNow(bool npcAttack) const;
+    // Looks only: drawn from a source of its own so effects never shift the simulation's stream.
+    engine::Random random_{0xEFFEC75u};
     bool placeBlood(engine::SceneObject& hitObject, engine::Vec3 hitPoint, bool meleeAttack, engine::Vec3 rayNormal);
     void playHitSound(engine::Vec3 hitPoint) const;
 };
