@@ -96,10 +96,11 @@ private:
     const Clips& clipsFor(surface::Clips clips) const;
     const MarkIds* marksFor(surface::Marks marks) const;
     float impactVolumeNow(bool npcAttack) const;
-    // Looks only: drawn from a source of its own so effects never shift the simulation's stream.
-    engine::Random random_{0xEFFEC75u};
     bool placeBlood(engine::SceneObject& hitObject, engine::Vec3 hitPoint, bool meleeAttack, engine::Vec3 rayNormal);
     void playHitSound(engine::Vec3 hitPoint) const;
+
+    // Looks only: drawn from a source of its own so effects never shift the simulation's stream.
+    engine::Random random_{0xEFFEC75u};
 };
 
 }  // namespace game

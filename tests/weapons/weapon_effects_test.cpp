@@ -253,6 +253,23 @@ TEST_F(WeaponEffectsTest, FleshTakesAPooledBloodBurstRidingTheHitPartTwiceAsLarg
     for (const auto& copy : pool->objRegistry[kBloodBursts].pooledObjs) EXPECT_EQ(copy->parent(), &pool->object());
 }
 
+TEST_F(WeaponEffectsTest, AGoreBurstSpawnedFromThePoolGoesOffWhereItIsPutAndReturns) {
+    constexpr int kGoreBursts = 14;
+    const engine::Vec3 at{2, 1, 6};
+    engine::SceneObject* gore = pool->SpawnPooledObj(kGoreBursts, at, engine::Quat::identity);
+    ASSERT_NE(gore, nullptr);
+    step();
+    for (engine::SceneObject* part : gore->children()) {
+        const auto* system = part->getComponent<engine::ParticleSystem>();
+        ASSERT_NE(system, nullptr);
+        ASSERT_GT(system->particleCount(), 0) << part->name();
+        EXPECT_LT(engine::distance(system->particles().front().position, at), 1.0f) << "burst where it was put";
+    }
+    run(3.1);
+    EXPECT_FALSE(gore->activeSelf());
+    EXPECT_EQ(gore->parent(), &pool->object());
+}
+
 // ---- Bad content leaves no mark and breaks nothing.
 
 TEST_F(WeaponEffectsTest, MarkListsThatAreEmptyOrNameNoMarkLeaveNoMark) {
