@@ -34,12 +34,23 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& type) {
         .operation("Clear", &ParticleSystem::clear);
 }
 
-void ParticleSystem::onCreate() { playing_ = playOnAwake; }
+namespace {
+// Each emitter its own sequence, the same on every run of the same scene.
+std::uint64_t nextEmitterSeed() {
+    static std::uint64_t emitters = 0;
+    return 0x9E3779B97F4A7C15ull + ++emitters;
+}
+}  // namespace
+
+void ParticleSystem::onCreate() {
+    playing_ = playOnAwake;
+    random_.reseed(nextEmitterSeed());
+}
 
 void ParticleSystem::onUpdate() { simulate(world().clock().deltaTime()); }
 
 Particle ParticleSystem::spawn() {
-    Random& random = world().random();
+    Random& random = random_;
     // A direction inside the cone around forward: tilt by up to coneAngle, then spin about forward.
     const float tilt = random.range(0.0f, clamp(coneAngle, 0.0f, 180.0f));
     const float spin = random.range(0.0f, 360.0f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/random.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
 
@@ -64,6 +65,9 @@ public:
 private:
     Particle spawn();
     std::vector<Particle> particles_;
+    // Its own source: effects come and go with what the player does, and must not shift the
+    // world's seeded stream that the simulation draws from.
+    Random random_;
     float emitDebt_ = 0.0f;
     bool playing_ = false;
 };

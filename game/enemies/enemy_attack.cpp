@@ -23,6 +23,7 @@
 #include "game/player/lean_collider_damage.h"
 #include "game/state/player_pref.h"
 #include "game/weapons/weapon_calls.h"
+#include "game/weapons/weapon_effects.h"
 #include "game/weapons/weapon_hit.h"
 
 namespace game {
@@ -33,6 +34,7 @@ constexpr int kWorldLayer = 0;
 constexpr int kPlayerLayer = 11;
 constexpr int kPlayerLayer2 = 20;
 constexpr int kCharacterLayer = 13;
+constexpr float kTracerBehindMuzzle = -3;
 
 WeaponHitReceiver* receiverFor(const engine::SceneObject& object, HitRow row) {
     for (WeaponHitReceiver* receiver : object.getComponents<WeaponHitReceiver>())
@@ -153,6 +155,10 @@ void EnemyAttack::FireOneShot() {
     rayOrigin = here + engine::Vec3{0, ai->eyeHeight, 0};
     targetDir = attack_rules::shotDirection(rayOrigin, targetPos);
 
+    auto* effects = dynamic_cast<WeaponEffects*>(WeaponEffectsComponent.get());
+    if (effects && muzzleFlashTransform)
+        effects->BulletTracers(targetDir, muzzleFlashTransform->position(), kTracerBehindMuzzle, 0, false);
+
     hits.clear();
     hitObject = false;
     if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world()))
@@ -167,6 +173,9 @@ void EnemyAttack::FireOneShot() {
             body->addForceAtPosition(attack_rules::pushForce(targetDir, force, world().clock().fixedDeltaTime()),
                                      shot.point);
         if (shot.collider) {
+            const int layer = shot.collider->object().layer();
+            if (effects && layer != kPlayerLayer && layer != kPlayerLayer2)
+                effects->ImpactEffects(shot.collider, shot.point, true, isMeleeAttack, shot.normal);
             damageAmt = attack_rules::damageAmount(damage, world().random());
             damageByLayer(shot);
         }

@@ -5,8 +5,8 @@
 // "shell_load", "pump_close", "melee_swing", "melee_swing_heavy", "grenade_pin", "weapon_draw",
 // "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
-// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "wave_start", "wave_end", "coin_count",
-// "music_menu", "music_mission".
+// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "wave_start",
+// "wave_end", "coin_count", "impact_<surface>[_melee]_<n>", "music_menu", "music_mission".
 #include <array>
 #include <string>
 #include <string_view>
@@ -52,6 +52,25 @@ inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 10> 
     {"Flesh", {0.25f, 40.0f, 450.0f, 0.006f, 0.06f, 110.0f, 0.05f, 3.0f, 0, false, 0}},
     {"Water", {0.45f, 300.0f, 3500.0f, 0.01f, 0.12f, 0.0f, 0.0f, 0.0f, 5, true, 0}},  // a splash with bubbles
 }};
+// A bullet or blade striking a surface: a sharp strike, the surface's own ring, and debris.
+inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 15> impactSounds{{
+    {"dirt", {0.30f, 80.0f, 1800.0f, 0.001f, 0.05f, 0.0f, 0.0f, 0.0f, 6, false, 0}},
+    {"dirt_melee", {0.30f, 60.0f, 1000.0f, 0.003f, 0.07f, 0.0f, 0.0f, 0.0f, 3, false, 0}},
+    {"metal", {0.60f, 400.0f, 8000.0f, 0.0005f, 0.015f, 1900.0f, 0.35f, 6.0f, 0, false, 0}},
+    {"metal_melee", {0.80f, 300.0f, 6000.0f, 0.001f, 0.02f, 700.0f, 0.5f, 6.0f, 0, false, 0}},
+    {"wood", {0.35f, 120.0f, 3500.0f, 0.0005f, 0.03f, 320.0f, 0.07f, 4.0f, 4, false, 0}},
+    {"wood_melee", {0.40f, 80.0f, 2000.0f, 0.001f, 0.05f, 210.0f, 0.1f, 4.0f, 2, false, 0}},
+    {"stone", {0.35f, 500.0f, 7000.0f, 0.0005f, 0.018f, 0.0f, 0.0f, 0.0f, 10, false, 0}},
+    {"stone_melee", {0.35f, 250.0f, 4000.0f, 0.001f, 0.03f, 0.0f, 0.0f, 0.0f, 5, false, 0}},
+    {"glass", {0.60f, 2000.0f, 11000.0f, 0.0005f, 0.04f, 4200.0f, 0.15f, 3.0f, 16, false, 0}},
+    {"water", {0.50f, 300.0f, 4500.0f, 0.005f, 0.1f, 0.0f, 0.0f, 0.0f, 4, true, 0}},
+    {"flesh", {0.30f, 60.0f, 1200.0f, 0.002f, 0.05f, 130.0f, 0.04f, 3.0f, 2, false, 0}},
+    {"flesh_melee", {0.35f, 50.0f, 900.0f, 0.003f, 0.07f, 100.0f, 0.05f, 3.0f, 0, false, 0}},
+    {"grass", {0.35f, 1200.0f, 7000.0f, 0.005f, 0.06f, 0.0f, 0.0f, 0.0f, 2, false, 0}},
+    {"gravel", {0.40f, 400.0f, 6000.0f, 0.001f, 0.04f, 0.0f, 0.0f, 0.0f, 18, false, 0}},
+    {"sand", {0.40f, 300.0f, 2500.0f, 0.004f, 0.09f, 0.0f, 0.0f, 0.0f, 8, false, 0}},
+}};
+inline constexpr int impactVariants = 3;
 inline constexpr int footstepVariants = 4;
 inline constexpr int shellDropVariants = 3;
 
@@ -77,6 +96,14 @@ inline std::vector<engine::SoundRecipe> table() {
             engine::StepShape step = shape;
             step.seed = ++seed;
             add(numbered("footstep_" + std::string(surface), n), step);
+        }
+
+    seed = 2000;
+    for (const auto& [surface, shape] : impactSounds)
+        for (int n = 1; n <= impactVariants; ++n) {
+            engine::StepShape impact = shape;
+            impact.seed = ++seed;
+            add(numbered("impact_" + std::string(surface), n), impact);
         }
 
     for (int n = 1; n <= 3; ++n) {

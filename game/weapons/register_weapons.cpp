@@ -1,8 +1,12 @@
 #include "game/weapons/register_weapons.h"
 
+#include <string>
+
 #include "engine/core/type_registry.h"
 #include "game/player/register_player.h"
 #include "game/weapons/gun_sway.h"
+#include "game/weapons/effect_burst.h"
+#include "game/weapons/fade_out_decals.h"
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/krel_object_pool.h"
@@ -11,6 +15,8 @@
 #include "game/weapons/recycle_to_pool_in.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_effects.h"
+#include "game/weapons/weapon_calls.h"
 #include "game/weapons/weapon_pivot.h"
 
 namespace game {
@@ -28,6 +34,9 @@ void registerWeaponTypes() {
     engine::registerType<KrelObjectPool>("KrelObjectPool");
     engine::registerType<RecycleToPoolIn>("RecycleToPoolIn");
     engine::registerType<TempAudioTimer>("TempAudioTimer");
+    engine::registerType<WeaponEffects>(std::string(weapon_calls::WeaponEffects));
+    engine::registerType<FadeOutDecals>("FadeOutDecals");
+    engine::registerType<EffectBurst>("EffectBurst");
 }
 
 }  // namespace game

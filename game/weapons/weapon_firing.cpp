@@ -22,6 +22,7 @@
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_ballistics.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_effects.h"
 
 namespace game {
 
@@ -32,6 +33,8 @@ constexpr std::string_view kReload = "Reload";
 constexpr float kSprintClipGate = 0.35f;  // past this the weapon is on its way into the sprint pose
 constexpr float kChestHeight = 0.8f;
 constexpr float kAimFallbackDistance = 20;
+constexpr float kTracerForward = 0.15f;      // the tracer starts this far ahead of the camera
+constexpr float kTracerAboveThirdPerson = 0.2f;
 
 float randomRange(ballistics::Range r) { return engine::globalRandom().range(r.min, r.max); }
 
@@ -365,14 +368,23 @@ void WeaponBehavior::fireRay(int /*pellet*/) {
         along = deadZoneAiming() ? weaponLookDirection + direction : direction;
         hitDirection = weaponLookDirection + direction;
     }
-    const auto hit = physics->raycast(start, along, range, bulletMask);
-    if (!hit) return;
-    HitObject(*hit, hitDirection, false);
-    // Water slows nothing: the ray goes on to what lies behind it, with no second impact.
-    if (hit->object && hit->object->compareTag("Water"))
-        if (const auto behind = physics->raycast(hit->point, direction, range - hit->distance, liquidMask))
-            HitObject(*behind, hitDirection, true);
-    // Tracers come with the effects.
+    if (const auto hit = physics->raycast(start, along, range, bulletMask)) {
+        HitObject(*hit, hitDirection, false);
+        // Water slows nothing: the ray goes on to what lies behind it, with no second impact.
+        if (hit->object && hit->object->compareTag("Water"))
+            if (const auto behind = physics->raycast(hit->point, direction, range - hit->distance, liquidMask))
+                HitObject(*behind, hitDirection, true);
+    }
+    if (auto* effects = dynamic_cast<WeaponEffects*>(WeaponEffectsComponent.get()); effects && useTracers) {
+        if (thirdPersonView()) {
+            effects->BulletTracers(lookDirection, start + engine::Vec3::up * kTracerAboveThirdPerson, tracerDistTp, 0, true);
+        } else {
+            const engine::Transform& cam = camera->transform();
+            const engine::Vec3 from = cam.position() + cam.right() * tracerOffset.x + cam.up() * tracerOffset.y +
+                                      cam.forward() * kTracerForward + weaponLookDirection * tracerOffset.z;
+            effects->BulletTracers(weaponLookDirection + direction, from, tracerDist, tracerSwimDist, true);
+        }
+    }
 }
 
 void WeaponBehavior::meleeCast() {

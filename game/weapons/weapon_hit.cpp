@@ -5,11 +5,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/player/krelplayer.h"
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/weapon_ballistics.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_effects.h"
 #include "game/weapons/weapon_hit.h"
 
 namespace game {
@@ -17,6 +19,7 @@ namespace game {
 namespace {
 
 constexpr int kFleshImpactCap = 3;
+constexpr float kFleshImpactPullBack = 0.2f;  // blood shows in front of the body part, not inside it
 
 WeaponHitReceiver* receiverFor(const engine::SceneObject& object, HitRow row) {
     for (WeaponHitReceiver* receiver : object.getComponents<WeaponHitReceiver>())
@@ -55,8 +58,19 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vec3 direc
 
     // 4. Nothing is drawn for the ray behind water.
     if (isSecondCast || !hit.object) return;
-    // 5. Flesh impacts are capped per shot; impact effects and bullet marks come with the effects.
-    if (hit.object->compareTag("Flesh") && ++hitCount > kFleshImpactCap) return;
+    // 5. Impact effect and mark; flesh impacts are capped per shot.
+    auto* effects = dynamic_cast<WeaponEffects*>(WeaponEffectsComponent.get());
+    const bool melee = isMelee() || meleeActive;
+    if (hit.object->compareTag("Flesh")) {
+        if (++hitCount > kFleshImpactCap || !effects) return;
+        const engine::SceneObject* camera = mainCamTransform.get();
+        const engine::Vec3 back = camera ? camera->transform().forward() * kFleshImpactPullBack : engine::Vec3::zero;
+        effects->ImpactEffects(hit.collider, hit.point - back, false, melee, hit.normal);
+        return;
+    }
+    if (!effects) return;
+    effects->ImpactEffects(hit.collider, hit.point, false, melee, hit.normal);
+    if (hit.collider && !hit.collider->isTrigger) effects->BulletMarks(hit, melee);
 }
 
 void WeaponBehavior::dispatchHit(engine::SceneObject& object, engine::Vec3 hitDirection) {

@@ -29,6 +29,9 @@ std::vector<Expected> expectedSounds() {
     for (const auto& [surface, shape] : sounds::footstepSurfaces)
         for (int n = 1; n <= sounds::footstepVariants; ++n)
             out.push_back({"footstep_" + std::string(surface) + "_" + std::to_string(n), 0.1, 0.6});
+    for (const auto& [surface, shape] : sounds::impactSounds)
+        for (int n = 1; n <= sounds::impactVariants; ++n)
+            out.push_back({"impact_" + std::string(surface) + "_" + std::to_string(n), 0.2, 0.9});
     for (const char* name : {"zombie_groan_1", "zombie_groan_2", "zombie_groan_3", "zombie_attack_1", "zombie_attack_2",
                              "zombie_death_1", "zombie_death_2", "zombie_alert_1", "zombie_alert_2", "zombie_hurt_1",
                              "zombie_hurt_2", "zombie_heavy_groan_1", "zombie_heavy_groan_2", "zombie_heavy_death",
