@@ -29,6 +29,7 @@
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
+#include "game/weapons/krel_object_pool.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
 
@@ -397,6 +398,13 @@ void CharacterDamage::startBurst() {
 
 engine::Sequence CharacterDamage::DestroyBody() {
     co_await engine::wait::EndOfFrame{};
+    // The pool's copies riding on the body go back before it goes, so the pool never holds a dead one.
+    if (KrelObjectPool* pool = KrelObjectPool::instance(world())) {
+        pool->freePooledChildren(object());
+        // Entry 0 is the sound emitters': an unset id means no gore.
+        if (DeathExplosionPoolId > 0)
+            pool->SpawnPooledObj(DeathExplosionPoolId, transform().position(), transform().rotation());
+    }
     world().destroy(object());
 }
 

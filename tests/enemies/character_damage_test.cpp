@@ -16,6 +16,7 @@
 #include "engine/physics/shape_colliders.h"
 #include "game/enemies/ai.h"
 #include "game/enemies/character_damage.h"
+#include "game/weapons/krel_object_pool.h"
 #include "game/enemies/damage_rules.h"
 #include "game/enemies/enemy_registry.h"
 #include "game/enemies/enemy_visible.h"
@@ -425,13 +426,27 @@ TEST_F(Character, PartWithoutItsBehaviourIgnoresTheHit) {
                              "AI.cs script component, please set reference in inspector."));
 }
 
-// From the eighth hit on the corpse within 3 units it bursts at the end of that frame; further
-// away it only takes pushes.
+constexpr int kGoreEntry = 14;  // the mission scene's pool entry of gore bursts
+
+// Copies of the gore burst in use within a metre of a point.
+int goreBurstsNear(engine::World& world, engine::Vec3 at) {
+    int n = 0;
+    if (game::KrelObjectPool* pool = game::KrelObjectPool::instance(world))
+        for (const auto& copy : pool->objRegistry[kGoreEntry].pooledObjs)
+            if (copy && copy->activeSelf() && engine::distance(copy->transform().position(), at) < 1) ++n;
+    return n;
+}
+
+// From the eighth hit on the corpse within 3 units it bursts at the end of that frame, into the
+// pool's gore; further away it only takes pushes.
 TEST_F(Character, CorpseBurstsFromCloseHits) {
     int kills = 0;
     for (const float reach : {2.0f, 4.0f}) {
         Built z = build(true, 20);
+        z.damage->DeathExplosionPoolId = kGoreEntry;
         engine::Ref<engine::SceneObject> body(&z.damage->object());
+        const engine::Vec3 bodyAt = z.damage->transform().position();
+        const int goreBefore = goreBurstsNear(world(), bodyAt);
         game::WeaponHit hit;
         hit.damage = 500;
         hit.isPlayer = false;
@@ -447,6 +462,7 @@ TEST_F(Character, CorpseBurstsFromCloseHits) {
         EXPECT_TRUE(body) << "not before the end of the frame";
         step();
         EXPECT_EQ(static_cast<bool>(body), reach > 3) << "reach " << reach;
+        EXPECT_EQ(goreBurstsNear(world(), bodyAt) - goreBefore, reach > 3 ? 0 : 1) << "the body bursts into the pool's gore";
         EXPECT_EQ(game::PlayerPref::KillEnemy, kills) << "hits on a corpse count no kill";
         if (body) world().destroy(*body);
         step();
