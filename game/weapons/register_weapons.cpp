@@ -2,10 +2,15 @@
 
 #include "engine/core/type_registry.h"
 #include "game/player/register_player.h"
+#include "game/weapons/arrow_object.h"
+#include "game/weapons/breakable_object.h"
+#include "game/weapons/explosive_object.h"
+#include "game/weapons/grenade_object.h"
 #include "game/weapons/gun_sway.h"
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/krel_object_pool.h"
+#include "game/weapons/mine_explosion.h"
 #include "game/weapons/play_audio_at_pos.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/recycle_to_pool_in.h"
@@ -28,6 +33,11 @@ void registerWeaponTypes() {
     engine::registerType<KrelObjectPool>("KrelObjectPool");
     engine::registerType<RecycleToPoolIn>("RecycleToPoolIn");
     engine::registerType<TempAudioTimer>("TempAudioTimer");
+    engine::registerType<ArrowObject>("ArrowObject");
+    engine::registerType<GrenadeObject>("GrenadeObject");
+    engine::registerType<ExplosiveObject>("ExplosiveObject");
+    engine::registerType<MineExplosion>("MineExplosion");
+    engine::registerType<BreakableObject>("BreakableObject");
 }
 
 }  // namespace game
