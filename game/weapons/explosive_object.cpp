@@ -111,9 +111,12 @@ std::vector<blast::Target> ExplosiveObject::findTargets() const {
         // no cover).
         const auto seen = physics->raycast(centre, d, 2 * radius, engine::kAllLayers, engine::QueryTriggers::Ignore);
         if (!seen || seen->object != &target) continue;
-        const float amount = blast::falloffDamage(explosionDamage, distance, radius);
+        // A character is as far as it stands, whichever of its parts the blast sees.
+        engine::SceneObject* victim = blast::victimOf(target);
+        const float reach = victim ? engine::distance(centre, victim->transform().position()) : distance;
+        const float amount = blast::falloffDamage(explosionDamage, reach, radius);
         if (amount < 1) continue;
-        targets.push_back({collider, &target, blast::victimOf(target), amount});
+        targets.push_back({collider, &target, victim, amount});
     }
     return targets;
 }
