@@ -45,12 +45,14 @@ TEST_F(Explosion, ZombieTakesFallOffOnceInTheOpenAndNothingBehindAWall) {
         const char* name;
         float distance;
         bool wallBetween;
+        bool wallIsTrigger;
         float minDamage, maxDamage;
     };
     const Case cases[] = {
-        {"in the open at 3.5", 3.5f, false, 98, 100.01f},
-        {"just past the reach", 7 * (1 - 1 / 200.0f) + 0.05f, false, 0, 0},
-        {"behind a wall at 3.5", 3.5f, true, 0, 0},
+        {"in the open at 3.5", 3.5f, false, false, 98, 100.01f},
+        {"just past the reach", 7 * (1 - 1 / 200.0f) + 0.05f, false, false, 0, 0},
+        {"behind a wall at 3.5", 3.5f, true, false, 0, 0},
+        {"behind a trigger volume at 3.5", 3.5f, true, true, 98, 100.01f},
     };
     load();
     float x = 0;
@@ -59,11 +61,12 @@ TEST_F(Explosion, ZombieTakesFallOffOnceInTheOpenAndNothingBehindAWall) {
         x -= 18;  // each case out of the others' reach
         engine::SceneObject& b = barrel(at);
         engine::SceneObject& z = zombie(at + engine::Vec3{0, 0, c.distance}, 180);
-        if (c.wallBetween) wall(at + engine::Vec3{0, 0, 1.5f});
+        if (c.wallBetween) wall(at + engine::Vec3{0, 0, 1.5f}).getComponent<engine::BoxCollider>()->isTrigger = c.wallIsTrigger;
         step();
-        const float before = health(z);
+        const engine::Ref<game::CharacterDamage> damage(z.getComponent<game::CharacterDamage>());
+        const float before = damage->hitPoints;
         blowUp(b);
-        const float taken = before - health(z);
+        const float taken = damage ? before - damage->hitPoints : before;
         EXPECT_GE(taken, c.minDamage) << c.name;
         EXPECT_LE(taken, c.maxDamage) << c.name;
     }
