@@ -58,8 +58,15 @@ void ArrowObject::findParts() {
 
 void ArrowObject::onStart() {
     if (!FPSPlayerComponent) FPSPlayerComponent.reset(world().findComponent<krelplayer>(true));
-    if (const auto* walker = world().findComponent<krelRigidBodyWalker>(true); walker && walker->capsule)
-        playerCapsule_.reset(walker->capsule.get());
+    playerCapsule();
+}
+
+// Found when first needed too: an arrow can meet something in the frame it was launched.
+const engine::Collider* ArrowObject::playerCapsule() {
+    if (!playerCapsule_)
+        if (const auto* walker = world().findComponent<krelRigidBodyWalker>(true); walker && walker->capsule)
+            playerCapsule_.reset(walker->capsule.get());
+    return playerCapsule_.get();
 }
 
 void ArrowObject::InitializeProjectile() {
@@ -137,7 +144,7 @@ void ArrowObject::comeLoose(bool detach) {
 void ArrowObject::HitTarget(const engine::RaycastHit& rayHit) {
     // 1. What an arrow flies through.
     engine::Collider* collider = rayHit.collider;
-    if (hit || !collider || collider == playerCapsule_.get() || collider->object().getComponent<ArrowObject>()) return;
+    if (hit || !collider || collider == playerCapsule() || collider->object().getComponent<ArrowObject>()) return;
 
     // 2. Stick: a pick-up now, with a box easier to find.
     hitCol.reset(collider);

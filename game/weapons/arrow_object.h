@@ -67,6 +67,7 @@ private:
     void damageTarget(const engine::RaycastHit& rayHit);
     void dropAnchor();
     float now() const;
+    const engine::Collider* playerCapsule();
     engine::Ref<engine::Collider> playerCapsule_;
 };
 
