@@ -31,7 +31,7 @@ sys.exit(0 if ok else 1)
 PY
 }
 
-run grenade grenade_pit.txt 9
+run grenade grenade_pit.txt 16
 check grenade 'r["kills"] == 2'
 check grenade 'r["health"] == 500'
 check grenade 'r["weapon"]["current"] == "M9"'
