@@ -1,6 +1,10 @@
 #include "game/weapons/register_weapons.h"
 
+#include <array>
+
+#include "engine/core/call_name.h"
 #include "engine/core/type_registry.h"
+#include "game/enemies/enemy_calls.h"
 #include "game/player/register_player.h"
 #include "game/weapons/arrow_object.h"
 #include "game/weapons/breakable_object.h"
@@ -15,10 +19,17 @@
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/recycle_to_pool_in.h"
 #include "game/weapons/shooting_target.h"
+#include "game/weapons/weapon_calls.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_pivot.h"
 
 namespace game {
+
+namespace {
+// What the projectiles and explosives call by name: the explosion effect (the effects component),
+// and a character's rag doll before a blast's damage.
+constexpr std::array explosivesCallByName{weapon_calls::ExplosionEffect, enemy_calls::SetRagdollAnimation};
+}  // namespace
 
 void registerWeaponTypes() {
     registerPlayerTypes();
@@ -38,6 +49,7 @@ void registerWeaponTypes() {
     engine::registerType<ExplosiveObject>("ExplosiveObject");
     engine::registerType<MineExplosion>("MineExplosion");
     engine::registerType<BreakableObject>("BreakableObject");
+    engine::declareCalls(explosivesCallByName);
 }
 
 }  // namespace game
