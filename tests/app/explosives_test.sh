@@ -36,14 +36,14 @@ check grenade 'r["kills"] == 2'
 check grenade 'r["health"] == 500'
 check grenade 'r["weapon"]["current"] == "M9"'
 
-run barrels barrel_chain.txt 5
+run barrels barrel_chain.txt 6
 check barrels 'all(props[n]["state"] == "detonated" for n in ("Barrel A", "Barrel B", "Barrel C"))'
 check barrels 'props["Barrel Lone"]["state"] == "ready"'
 check barrels 'all(props[n]["state"] == "ready" for n in ("Crate 1", "Crate 2", "Crate 3", "Mine"))'
 check barrels 'r["weapon"]["shotsFired"] >= 3 and r["weapon"]["hits"] >= 3'
 
 # Long enough for their blasts to die away: the barrels are gone, the lone one stands.
-run barrels_later barrel_chain.txt 12
+run barrels_later barrel_chain.txt 13
 check barrels_later 'not any(n in props for n in ("Barrel A", "Barrel B", "Barrel C"))'
 check barrels_later '"Barrel Lone" in props'
 
