@@ -14,6 +14,9 @@
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
+#include "game/weapons/breakable_object.h"
+#include "game/weapons/explosive_object.h"
+#include "game/weapons/mine_explosion.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
@@ -109,6 +112,21 @@ std::vector<TargetHitReport> targetsHit(const engine::World& world) {
     return hit;
 }
 
+// Parked pool copies are left out: they are not in the level.
+std::vector<PropReport> propsStanding(const engine::World& world) {
+    std::vector<PropReport> props;
+    const auto add = [&props](const engine::Component& c, std::string state) {
+        if (c.object().activeInHierarchy()) props.push_back({c.object().name(), std::move(state), c.transform().position()});
+    };
+    for (const game::ExplosiveObject* e : world.findComponents<game::ExplosiveObject>(true))
+        add(*e, e->detonated ? "detonated" : "ready");
+    for (const game::MineExplosion* m : world.findComponents<game::MineExplosion>(true))
+        if (!m->isRadiusCollider) add(*m, m->detonated ? "detonated" : "ready");
+    for (const game::BreakableObject* b : world.findComponents<game::BreakableObject>(true))
+        add(*b, b->broken ? "broken" : "ready");
+    return props;
+}
+
 nlohmann::json optionalInt(const std::optional<int>& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
 
 }  // namespace
@@ -145,6 +163,7 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     report.weapon = weaponReport(runtime.world());
     report.targetsHit = targetsHit(runtime.world());
     report.enemies = enemyReport(runtime.world());
+    report.props = propsStanding(runtime.world());
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
@@ -224,6 +243,9 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
                         {"killsByWeapon", report.enemies.killsByWeapon},
                         {"killsByArea", report.enemies.killsByArea},
                         {"damageTaken", report.enemies.damageTaken}};
+        j["props"] = nlohmann::json::array();
+        for (const auto& p : report.props)
+            j["props"].push_back({{"name", p.name}, {"state", p.state}, {"position", {p.position.x, p.position.y, p.position.z}}});
         if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
         out << j.dump() << '\n';
         return;

@@ -35,6 +35,13 @@ struct TargetHitReport {
     bool down = false;
 };
 
+// An explosive, mine or breakable prop still in the scene at the end, and what became of it.
+struct PropReport {
+    std::string name;
+    std::string state;  // "ready", "detonated" or "broken"
+    engine::Vec3 position;
+};
+
 struct MissionRunReport {
     int mission = 0;         // the one being played at the end (next mission moves it on)
     // running, completed or failed; home when the player left for the menu before the end,
@@ -48,6 +55,7 @@ struct MissionRunReport {
     std::optional<WeaponRunReport> weapon;  // while the player's weapon holder is in the scene
     std::vector<TargetHitReport> targetsHit;  // in scene order
     EnemyRunReport enemies;
+    std::vector<PropReport> props;  // standing props and thrown grenades in flight, in scene order
     std::vector<engine::SettingEntry> savedKeys;    // changed by the run and in the store's file
     std::vector<engine::SettingEntry> unsavedKeys;  // changed, but kept in memory only
     std::vector<std::string> log;

@@ -5,8 +5,8 @@
 // "shell_load", "pump_close", "melee_swing", "melee_swing_heavy", "grenade_pin", "weapon_draw",
 // "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
-// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "wave_start",
-// "wave_end", "coin_count", "impact_<surface>[_melee]_<n>", "music_menu", "music_mission".
+// "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "mine_beep",
+// "crate_break", "wave_start", "wave_end", "coin_count", "impact_<surface>[_melee]_<n>", "music_menu", "music_mission".
 #include <array>
 #include <string>
 #include <string_view>
@@ -146,6 +146,9 @@ inline std::vector<engine::SoundRecipe> table() {
     add("friend_death", VoiceShape{1.0f, 200.0f, 80.0f, 6.0f, 0.04f, 1000.0f, 0.25f, 0.02f, 0.6f, 399});
     add("player_death", VoiceShape{1.2f, 230.0f, 90.0f, 6.0f, 0.05f, 1100.0f, 0.3f, 0.02f, 0.7f, 340});
     add("explosion", PresetShape{SynthPreset::Blast});
+    // A mine's warning: a short bright ring a player knows at once. A crate: splintering wood.
+    add("mine_beep", engine::StepShape{0.18f, 1800.0f, 9000.0f, 0.002f, 0.14f, 2900.0f, 0.35f, 8.0f, 0, false, 410});
+    add("crate_break", engine::StepShape{0.55f, 90.0f, 3200.0f, 0.002f, 0.22f, 170.0f, 0.07f, 3.0f, 22, false, 411});
 
     // A wave's call to arms, a low rising horn; its end, a falling one.
     add("wave_start", VoiceShape{1.6f, 90.0f, 135.0f, 2.0f, 0.02f, 900.0f, 0.15f, 0.25f, 0.5f, 420});

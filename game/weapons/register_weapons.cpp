@@ -2,24 +2,39 @@
 
 #include <string>
 
+#include <array>
+
+#include "engine/core/call_name.h"
 #include "engine/core/type_registry.h"
+#include "game/enemies/enemy_calls.h"
 #include "game/player/register_player.h"
+#include "game/weapons/arrow_object.h"
+#include "game/weapons/breakable_object.h"
+#include "game/weapons/explosive_object.h"
+#include "game/weapons/grenade_object.h"
 #include "game/weapons/gun_sway.h"
 #include "game/weapons/effect_burst.h"
 #include "game/weapons/fade_out_decals.h"
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/krel_object_pool.h"
+#include "game/weapons/mine_explosion.h"
 #include "game/weapons/play_audio_at_pos.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/recycle_to_pool_in.h"
 #include "game/weapons/shooting_target.h"
+#include "game/weapons/weapon_calls.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_effects.h"
 #include "game/weapons/weapon_calls.h"
 #include "game/weapons/weapon_pivot.h"
 
 namespace game {
+
+namespace {
+// What the explosives call by name, up into the characters: the rag doll before a blast's damage.
+constexpr std::array explosivesCallByName{enemy_calls::SetRagdollAnimation};
+}  // namespace
 
 void registerWeaponTypes() {
     registerPlayerTypes();
@@ -37,6 +52,12 @@ void registerWeaponTypes() {
     engine::registerType<WeaponEffects>(std::string(weapon_calls::WeaponEffects));
     engine::registerType<FadeOutDecals>("FadeOutDecals");
     engine::registerType<EffectBurst>("EffectBurst");
+    engine::registerType<ArrowObject>("ArrowObject");
+    engine::registerType<GrenadeObject>("GrenadeObject");
+    engine::registerType<ExplosiveObject>("ExplosiveObject");
+    engine::registerType<MineExplosion>("MineExplosion");
+    engine::registerType<BreakableObject>("BreakableObject");
+    engine::declareCalls(explosivesCallByName);
 }
 
 }  // namespace game

@@ -119,7 +119,6 @@ public:
 
     // ---- Projectile weapons (projectilePoolIndex != 0).
     int projectilePoolIndex = 0;
-    Template projectileObj;  // launched as a plain rigid body until the pool and projectiles exist
     float projSpawnForward = 0.5f;
     float projectileForce = 0;
     bool pullProjectileForce = false;

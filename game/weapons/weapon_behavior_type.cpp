@@ -77,7 +77,6 @@ void WeaponBehavior::describe(engine::TypeBuilder<WeaponBehavior>& t) {
         .field("offhandMeleeDelay", &WeaponBehavior::offhandMeleeDelay)
         .field("swingSide", &WeaponBehavior::swingSide)
         .field("projectilePoolIndex", &WeaponBehavior::projectilePoolIndex)
-        .field("projectileObj", &WeaponBehavior::projectileObj)
         .field("projSpawnForward", &WeaponBehavior::projSpawnForward)
         .field("projectileForce", &WeaponBehavior::projectileForce)
         .field("pullProjectileForce", &WeaponBehavior::pullProjectileForce)

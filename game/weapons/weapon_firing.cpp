@@ -18,7 +18,10 @@
 #include "game/player/krelplayer.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
+#include "game/weapons/arrow_object.h"
+#include "game/weapons/grenade_object.h"
 #include "game/weapons/ironsights.h"
+#include "game/weapons/krel_object_pool.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_ballistics.h"
 #include "game/weapons/weapon_behavior.h"
@@ -420,26 +423,34 @@ void WeaponBehavior::meleeCast() {
 void WeaponBehavior::launchProjectile() {
     const engine::SceneObject* camera = mainCamTransform.get();
     const engine::SceneObject* player = playerObj.get();
-    if (!camera || !player || projectileObj.empty()) return;
-    const float spawnDistance = deadZoneAiming() ? 0.5f : projSpawnForward;
+    KrelObjectPool* pool = KrelObjectPool::instance(world());
+    if (!camera || !player || !pool) return;
+    const bool deadZone = deadZoneAiming();
+    const float spawnDistance = deadZone ? 0.5f : projSpawnForward;
     const bool thirdPerson = thirdPersonView();
     const engine::Transform& from = thirdPerson ? player->transform() : camera->transform();
     engine::Vec3 position = from.position() + from.forward() * spawnDistance;
     if (thirdPerson) position += from.up() * kChestHeight;
 
-    engine::SceneObject* launched = world().instantiate(projectileObj.name);
+    engine::SceneObject* launched = pool->SpawnPooledObj(projectilePoolIndex, position, from.rotation());
     projectile.reset(launched);
     if (!launched) return;
-    launched->transform().setPositionAndRotation(position, from.rotation());
     engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world());
     const engine::Collider* collider = launched->getComponentInChildren<engine::Collider>();
     if (physics && collider && capsule) physics->ignoreCollision(*collider, *capsule);
 
     const ballistics::ProjectileLaunch launch = ballistics::projectileLaunch(
         {projectileForce, pullProjectileForce, minimumProjForce, fireHoldMult, fuseTime});
+    if (ArrowObject* arrow = launched->getComponent<ArrowObject>()) {
+        arrow->InitializeProjectile();
+        arrow->damageAddAmt = arrow->damageAdd * fireHoldMult;
+        arrow->velFactor = launch.velFactor;
+        arrow->objectPoolIndex = projectilePoolIndex;
+        const engine::Camera* lens = camera->getComponent<engine::Camera>();
+        const bool nearClipClear = lens && lens->nearClip >= 0.1f && !thirdPerson;
+        arrow->visibleDelay = nearClipClear || deadZone ? 0.0f : 0.2f;
+    }
     projectileForceAmt = launch.forceAmt;
-    // The arrow's draw (velFactor, damageAddAmt) and the grenade's fuse (fuseTimeAmt) reach the
-    // projectile once it has those parts.
     engine::Rigidbody* body = launched->getComponent<engine::Rigidbody>();
     projBody.reset(body);
     if (body) {
@@ -454,6 +465,7 @@ void WeaponBehavior::launchProjectile() {
             body->addRelativeTorque(engine::Vec3::right * randomRange({projRotUp, 1.5f * projRotUp}));
         }
     }
+    if (GrenadeObject* grenade = launched->getComponent<GrenadeObject>()) grenade->fuseTimeAmt = launch.fuseTimeAmt;
     fireHoldTimer = fireHoldMult = 0;
 }
 

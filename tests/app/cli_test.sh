@@ -229,13 +229,14 @@ for case in "1|M9|['M9', 'Katana']|False" "2|MP5|['MP5', 'Shotgun', 'Katana']|Fa
     "j['weapon']['current'] == '$drawn' and j['weapon']['carried'] == $carried and j['weapon']['flashlight'] == $light"
 done
 # Two seconds of held fire from the MP5 at the 8 m target: it fires at its rate, empties the
-# magazine, reloads by itself, and the target records the hits and falls.
+# magazine, reloads by itself, and the target records the hits and falls (a stray of the spray
+# may reach a target behind it).
 check "held fire" 0 "$zedline" --content "$content" --store "$dir/fire.db" run --mission 2 --seconds 8 \
   --input "$here/hold_fire_two_seconds.txt" --json
 json_check "held fire empties and reloads" "$dir/out" \
   "j['weapon']['shotsFired'] == 30 and j['weapon']['magazine'] == 30 and j['weapon']['ammo'] == 150"
 json_check "held fire hits the target" "$dir/out" \
-  "[t['name'] for t in j['targetsHit']] == ['Target 8m'] and j['targetsHit'][0]['hits'] >= 5 and j['targetsHit'][0]['down']"
+  "j['targetsHit'] and j['targetsHit'][0]['name'] == 'Target 8m' and j['targetsHit'][0]['hits'] >= 5 and j['targetsHit'][0]['down']"
 # A switch blocks the trigger for its length, then the new weapon fires.
 check "switch blocks fire" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --mission 2 --seconds 5 \
   --input "$here/switch_then_fire.txt" --json

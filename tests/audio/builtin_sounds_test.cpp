@@ -38,6 +38,8 @@ std::vector<Expected> expectedSounds() {
                              "friend_follow_1", "friend_follow_2", "friend_stay_1", "friend_stay_2", "friend_death",
                              "player_pain_1", "player_pain_2", "player_death", "explosion", "wave_start", "wave_end"})
         out.push_back({name, 0.25, 2.5});
+    out.push_back({"mine_beep", 0.1, 0.6});
+    out.push_back({"crate_break", 0.25, 2.5});
     out.push_back({"music_menu", synthLoopSeconds, synthLoopSeconds});
     out.push_back({"music_mission", synthLoopSeconds, synthLoopSeconds});
     return out;

@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         MotionFixture::SetUp();
         world.destroy(*world.find("Floor"));  // the level's own ground only
+        registerAllTypes();  // the level holds characters and props as well
         loadTestLevel();
     }
     // Forward for at most `seconds`, or until the body is past `untilZ`; then it settles.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
@@ -27,6 +28,8 @@ protected:
         engine::registerPhysicsTypes();
         engine::registerRenderTypes();
         game::registerWeaponTypes();
+        registerAllTypes();  // the level holds characters and props as well
+        ASSERT_TRUE(prepareContent(library).empty());
         ASSERT_NE(engine::instantiateTemplate(world, library, "levels/test_level"), nullptr);
         world.step(kFrame);
     }

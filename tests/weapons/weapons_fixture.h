@@ -80,9 +80,11 @@ protected:
         game::PlayerPref::IsDarkLevel = dark;
         const auto errors = runtime.scenes().loadNow(dark ? darkMissionScene : missionScene);
         ASSERT_TRUE(errors.empty()) << errors.front().text();
-        // The level's own waves and ambush stay out of the way unless a test wants them.
+        // The level's own characters (the waves, the ambush, the grenade pit's watchers) stay out
+        // of the way unless a test wants them.
         if (!levelEnemies)
-            if (engine::SceneObject* enemies = world().find("Enemies")) enemies->setActive(false);
+            for (const char* group : {"Enemies", "Grenade Pit"})
+                if (engine::SceneObject* characters = world().find(group)) characters->setActive(false);
         runtime.step(frame);
         inventory = world().findComponent<game::PlayerWeapons>(true);
         player = world().findComponent<game::krelplayer>(true);
@@ -101,7 +103,7 @@ protected:
     }
 
     engine::World& world() { return runtime.world(); }
-    bool levelEnemies = false;  // set before load() to keep the level's waves and ambush
+    bool levelEnemies = false;  // set before load() to keep the level's own characters
     float now() { return world().clock().time(); }
 
     void run(double seconds) {
