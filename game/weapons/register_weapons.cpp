@@ -1,7 +1,13 @@
 #include "game/weapons/register_weapons.h"
 
 #include "engine/core/type_registry.h"
+#include "game/player/player_calls.h"
 #include "game/player/register_player.h"
+#include "game/weapons/ammo_pickup.h"
+#include "game/weapons/apple_fall.h"
+#include "game/weapons/drink_pickup.h"
+#include "game/weapons/food_pickup.h"
+#include "game/weapons/health_pickup.h"
 #include "game/weapons/gun_sway.h"
 #include "game/weapons/head_shoot.h"
 #include "game/weapons/ironsights.h"
@@ -11,9 +17,22 @@
 #include "game/weapons/recycle_to_pool_in.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_calls.h"
+#include "game/weapons/weapon_pickup.h"
 #include "game/weapons/weapon_pivot.h"
+#include "game/weapons/weapon_spawn.h"
 
 namespace game {
+
+namespace {
+// The player's use sends one message to whatever it looks at; each pick-up answers it by name.
+namespace w = weapon_calls;
+static_assert(w::AmmoPickUpItem.operation == player_calls::PickUpItemMessage);
+static_assert(w::HealthPickUpItem.operation == player_calls::PickUpItemMessage);
+static_assert(w::FoodPickUpItem.operation == player_calls::PickUpItemMessage);
+static_assert(w::DrinkPickUpItem.operation == player_calls::PickUpItemMessage);
+static_assert(w::WeaponPickUpItem.operation == player_calls::PickUpItemMessage);
+}  // namespace
 
 void registerWeaponTypes() {
     registerPlayerTypes();
@@ -28,6 +47,13 @@ void registerWeaponTypes() {
     engine::registerType<KrelObjectPool>("KrelObjectPool");
     engine::registerType<RecycleToPoolIn>("RecycleToPoolIn");
     engine::registerType<TempAudioTimer>("TempAudioTimer");
+    engine::registerType<AmmoPickup>("AmmoPickup");
+    engine::registerType<HealthPickup>("HealthPickup");
+    engine::registerType<FoodPickup>("FoodPickup");
+    engine::registerType<DrinkPickup>("DrinkPickup");
+    engine::registerType<WeaponPickup>("WeaponPickup");
+    engine::registerType<WeaponSpawn>("WeaponSpawn");
+    engine::registerType<AppleFall>("AppleFall");
 }
 
 }  // namespace game
