@@ -6,6 +6,7 @@
 // "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
 // "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "coin_count",
+// "pickup_ammo", "pickup_health", "pickup_food", "pickup_drink", "pickup_weapon", "pickup_refused", "apple_fall",
 // "music_menu", "music_mission".
 #include <array>
 #include <string>
@@ -51,6 +52,17 @@ inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 10> 
     {"Glass", {0.35f, 1500.0f, 9000.0f, 0.001f, 0.03f, 3400.0f, 0.08f, 3.0f, 8, false, 0}},
     {"Flesh", {0.25f, 40.0f, 450.0f, 0.006f, 0.06f, 110.0f, 0.05f, 3.0f, 0, false, 0}},
     {"Water", {0.45f, 300.0f, 3500.0f, 0.01f, 0.12f, 0.0f, 0.0f, 0.0f, 5, true, 0}},  // a splash with bubbles
+}};
+// Pick-ups, each heard apart: rounds clacking into a box, the snap of a kit's latch, a crunch, a
+// slosh, a weapon taken up, a dull knock for what cannot be taken, and leaves as an apple lets go.
+inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 7> pickupSounds{{
+    {"pickup_ammo", {0.30f, 400.0f, 6000.0f, 0.002f, 0.035f, 1150.0f, 0.10f, 3.0f, 5, false, 501}},
+    {"pickup_health", {0.35f, 900.0f, 8000.0f, 0.002f, 0.05f, 1560.0f, 0.22f, 2.5f, 1, false, 502}},
+    {"pickup_food", {0.30f, 300.0f, 5000.0f, 0.003f, 0.05f, 0.0f, 0.0f, 0.0f, 18, false, 503}},
+    {"pickup_drink", {0.45f, 200.0f, 2500.0f, 0.02f, 0.15f, 0.0f, 0.0f, 0.0f, 3, true, 504}},
+    {"pickup_weapon", {0.40f, 250.0f, 5500.0f, 0.003f, 0.06f, 700.0f, 0.10f, 3.0f, 5, false, 505}},
+    {"pickup_refused", {0.20f, 60.0f, 700.0f, 0.003f, 0.05f, 140.0f, 0.05f, 2.0f, 0, false, 506}},
+    {"apple_fall", {0.40f, 1500.0f, 7000.0f, 0.03f, 0.12f, 0.0f, 0.0f, 0.0f, 6, false, 507}},
 }};
 inline constexpr int footstepVariants = 4;
 inline constexpr int shellDropVariants = 3;
@@ -119,6 +131,8 @@ inline std::vector<engine::SoundRecipe> table() {
     add("friend_death", VoiceShape{1.0f, 200.0f, 80.0f, 6.0f, 0.04f, 1000.0f, 0.25f, 0.02f, 0.6f, 399});
     add("player_death", VoiceShape{1.2f, 230.0f, 90.0f, 6.0f, 0.05f, 1100.0f, 0.3f, 0.02f, 0.7f, 340});
     add("explosion", PresetShape{SynthPreset::Blast});
+
+    for (const auto& [name, shape] : pickupSounds) add(std::string(name), shape);
 
     add("coin_count", PresetShape{SynthPreset::Chime});
     add("music_menu", PresetShape{SynthPreset::CalmLoop});
