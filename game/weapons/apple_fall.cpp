@@ -29,8 +29,6 @@ void AppleFall::fall() {
         source->play();
     }
     body->useGravity = true;
-    // A body left hanging has gone to sleep; gravity alone would not wake it.
-    body->wakeUp();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/world.h"
@@ -24,9 +25,9 @@ const engine::Vec3 kEye{0, 1.9f, 0};  // the player's camera at the start
 class ShootingTargetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::registerPhysicsTypes();
-        engine::registerRenderTypes();
-        game::registerWeaponTypes();
+        // The level's pick-up corner holds sounds and weapon models as well as the range.
+        registerAllTypes();
+        ASSERT_TRUE(prepareContent(library).empty());
         ASSERT_NE(engine::instantiateTemplate(world, library, "levels/test_level"), nullptr);
         world.step(kFrame);
     }
