@@ -19,6 +19,8 @@ TEST_F(PickupScene, AWeaponSpawnShowsItsWeaponAtOnceAndAnotherThirtySecondsAfter
 
     run(5);
     EXPECT_EQ(spawn.gunInstance.get(), first) << "one copy at a time";
+    const float restsAt = first->transform().position().y;
+    EXPECT_TRUE(restsAt > 0.05f && restsAt < 0.3f) << "on its pad, at " << restsAt;
     pickup<game::WeaponPickup>(*first).PickUpItem();
     EXPECT_TRUE(weapon("AK47").haveWeapon);
     run(29.9);
