@@ -20,9 +20,9 @@ public:
     engine::AudioClipRef fullSound;
     engine::Transform* myTransform = nullptr;
 
-    int weaponNumber = 0;        // the weapon it was made for; the weapon in hand once taken
+    int weaponNumber = 0;  // the weapon it was made for; the weapon in hand once taken
     int ammoToAdd = 1;
-    int objectPoolIndex = 0;     // pool entry of a pooled copy; 0: not pooled
+    int objectPoolIndex = 0;  // pool entry of a pooled copy; 0: not pooled
     engine::Asset<engine::ImageAsset> ammoPickupReticle;
     engine::Ref<engine::SceneObject> weaponObj;
     engine::Ref<WeaponBehavior> WeaponBehaviorComponent;

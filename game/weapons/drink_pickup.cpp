@@ -33,8 +33,8 @@ void DrinkPickup::PickUpItem() {
         playPickupSound(object(), fullSound);
         return;
     }
-    const Refreshment drink = refreshment(player->thirstPoints, thirstToRemove, player->hitPoints,
-                                         player->maximumHitPoints, healthToRestore);
+    const Refreshment drink =
+        refreshment(player->thirstPoints, thirstToRemove, player->hitPoints, player->maximumHitPoints, healthToRestore);
     player->UpdateThirst(drink.needChange);
     player->HealPlayer(drink.healthRestored, false);
     playPickupSound(object(), pickupSound);

@@ -33,8 +33,8 @@ void FoodPickup::PickUpItem() {
         playPickupSound(object(), fullSound);
         return;
     }
-    const Refreshment meal = refreshment(player->hungerPoints, hungerToRemove, player->hitPoints,
-                                         player->maximumHitPoints, healthToRestore);
+    const Refreshment meal =
+        refreshment(player->hungerPoints, hungerToRemove, player->hitPoints, player->maximumHitPoints, healthToRestore);
     player->UpdateHunger(meal.needChange);
     player->HealPlayer(meal.healthRestored, false);
     playPickupSound(object(), pickupSound);

@@ -45,14 +45,13 @@ TEST_P(AmmoBox, ServesOnlyTheWeaponInHand) {
     EXPECT_EQ(soundsAt(at, "pickup_ammo"), c.taken ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AmmoBox,
-    ::testing::Values(AmmoCase{"AddsItsThirtyRounds", slot::M9, 100, 130, true},
-                      AmmoCase{"StopsAtTheMaximum", slot::M9, 170, 180, true},
-                      AmmoCase{"StaysWhenTheGunInHandIsFull", slot::M9, 180, 180, false},
-                      AmmoCase{"StaysForABladeInHand", slot::KATANA, 0, 0, false},
-                      AmmoCase{"StaysForEmptyHands", slot::NULL_, 0, 0, false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AmmoBox,
+                         ::testing::Values(AmmoCase{"AddsItsThirtyRounds", slot::M9, 100, 130, true},
+                                           AmmoCase{"StopsAtTheMaximum", slot::M9, 170, 180, true},
+                                           AmmoCase{"StaysWhenTheGunInHandIsFull", slot::M9, 180, 180, false},
+                                           AmmoCase{"StaysForABladeInHand", slot::KATANA, 0, 0, false},
+                                           AmmoCase{"StaysForEmptyHands", slot::NULL_, 0, 0, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PickupScene, AnAmmoBoxIsTakenByLookingAtItWithinReach) {
     loadAndSettle();

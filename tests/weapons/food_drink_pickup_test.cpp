@@ -49,14 +49,15 @@ TEST_P(Refreshment, EasesANeedAndHealsALittle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refreshment,
-    ::testing::Values(RefreshCase{"FoodTakesFifteenHungerAndHealsFive", Item::Food, true, 50, 35, 50, 55, true},
-                      RefreshCase{"FoodAtTenHungerLowersItByTenAndHealsTheLastTwo", Item::Food, true, 10, 0, 98, 100, true},
-                      RefreshCase{"FoodStaysWhenNotHungry", Item::Food, true, 0, 0, 50, 50, false},
-                      RefreshCase{"FoodStaysWhenHungerIsNotUsed", Item::Food, false, 40, 40, 50, 50, false},
-                      RefreshCase{"DrinkTakesFifteenThirstAndHealsFive", Item::Drink, true, 50, 35, 50, 55, true},
-                      RefreshCase{"DrinkAtTenThirstLowersItByTenAndHealsTheLastTwo", Item::Drink, true, 10, 0, 98, 100, true},
-                      RefreshCase{"DrinkStaysWhenNotThirsty", Item::Drink, true, 0, 0, 50, 50, false},
-                      RefreshCase{"DrinkStaysWhenThirstIsNotUsed", Item::Drink, false, 40, 40, 50, 50, false}),
+    ::testing::Values(
+        RefreshCase{"FoodTakesFifteenHungerAndHealsFive", Item::Food, true, 50, 35, 50, 55, true},
+        RefreshCase{"FoodAtTenHungerLowersItByTenAndHealsTheLastTwo", Item::Food, true, 10, 0, 98, 100, true},
+        RefreshCase{"FoodStaysWhenNotHungry", Item::Food, true, 0, 0, 50, 50, false},
+        RefreshCase{"FoodStaysWhenHungerIsNotUsed", Item::Food, false, 40, 40, 50, 50, false},
+        RefreshCase{"DrinkTakesFifteenThirstAndHealsFive", Item::Drink, true, 50, 35, 50, 55, true},
+        RefreshCase{"DrinkAtTenThirstLowersItByTenAndHealsTheLastTwo", Item::Drink, true, 10, 0, 98, 100, true},
+        RefreshCase{"DrinkStaysWhenNotThirsty", Item::Drink, true, 0, 0, 50, 50, false},
+        RefreshCase{"DrinkStaysWhenThirstIsNotUsed", Item::Drink, false, 40, 40, 50, 50, false}),
     [](const auto& info) { return info.param.name; });
 
 // Food and drink answer the player's use message, with no argument to take.

@@ -101,16 +101,16 @@ TEST_F(WeaponPickups, ARackStaysAndItsWeaponMayNotBeDropped) {
 // katana; the knife is the backup, never droppable.
 struct FullCase {
     std::string name;
-    std::string take;         // what is picked up
+    std::string take;  // what is picked up
     int inHand;
     bool knifeCarried;
     bool katanaDroppable;
     bool m9Carried;
-    bool m9FromRack;          // the M9 came from a rack: dropping it would duplicate it
-    int staleChoice;          // weaponToDrop left from an earlier pick-up
-    int maxBelowCount;        // the maximum, this far below the count
-    std::string leaves;       // the weapon that leaves the inventory; empty for none
-    bool copyThrown;          // and its drop lands in the world
+    bool m9FromRack;     // the M9 came from a rack: dropping it would duplicate it
+    int staleChoice;     // weaponToDrop left from an earlier pick-up
+    int maxBelowCount;   // the maximum, this far below the count
+    std::string leaves;  // the weapon that leaves the inventory; empty for none
+    bool copyThrown;     // and its drop lands in the world
 };
 
 class FullInventory : public WeaponPickups, public ::testing::WithParamInterface<FullCase> {};
@@ -140,20 +140,22 @@ TEST_P(FullInventory, MakesRoomForTheNewWeapon) {
     EXPECT_EQ(drawnName(), given);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FullInventory,
-    ::testing::Values(
-        FullCase{"DropsTheGunInHand", "M4 Pickup", slot::M9, false, true, true, false, 0, 0, "M9", true},
-        FullCase{"ARackSwapsTheGunInHandWithoutACopy", "Rack Shotgun", slot::M9, false, true, true, false, 0, 0, "M9", false},
-        FullCase{"WithTheBackupInHandDropsTheFirstDroppableAfterIt", "M4 Pickup", slot::KNIFE, true, true, true, false, 0, 0,
-                 "M9", true},
-        FullCase{"OrTheFirstFromTheStart", "M4 Pickup", slot::KATANA, false, false, true, false, 0, 0, "M9", true},
-        FullCase{"PastFullCountsAsFull", "M4 Pickup", slot::M9, false, true, true, false, 0, 1, "M9", true},
-        FullCase{"NothingDroppableThrowsNoStaleChoice", "M4 Pickup", slot::KNIFE, true, false, false, false, slot::M9, 0, "",
-                 false},
-        FullCase{"ARackWeaponChosenToMakeRoomLeavesWithoutACopy", "M4 Pickup", slot::KNIFE, true, false, true, true, 0, 0,
-                 "M9", false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FullInventory,
+                         ::testing::Values(FullCase{"DropsTheGunInHand", "M4 Pickup", slot::M9, false, true, true,
+                                                    false, 0, 0, "M9", true},
+                                           FullCase{"ARackSwapsTheGunInHandWithoutACopy", "Rack Shotgun", slot::M9,
+                                                    false, true, true, false, 0, 0, "M9", false},
+                                           FullCase{"WithTheBackupInHandDropsTheFirstDroppableAfterIt", "M4 Pickup",
+                                                    slot::KNIFE, true, true, true, false, 0, 0, "M9", true},
+                                           FullCase{"OrTheFirstFromTheStart", "M4 Pickup", slot::KATANA, false, false,
+                                                    true, false, 0, 0, "M9", true},
+                                           FullCase{"PastFullCountsAsFull", "M4 Pickup", slot::M9, false, true, true,
+                                                    false, 0, 1, "M9", true},
+                                           FullCase{"NothingDroppableThrowsNoStaleChoice", "M4 Pickup", slot::KNIFE,
+                                                    true, false, false, false, slot::M9, 0, "", false},
+                                           FullCase{"ARackWeaponChosenToMakeRoomLeavesWithoutACopy", "M4 Pickup",
+                                                    slot::KNIFE, true, false, true, true, 0, 0, "M9", false}),
+                         [](const auto& info) { return info.param.name; });
 
 // A character's dropped gun is told by name (the enemies sit above the weapons) to go after its wait.
 TEST_F(WeaponPickups, ACharactersDropGoesAfterItsWaitAndFreesThePooledCopiesStuckInIt) {
