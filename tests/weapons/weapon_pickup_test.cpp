@@ -7,6 +7,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/enemies/enemy_calls.h"
+#include "game/state/player_pref.h"
+#include "game/weapons/ammo_pickup.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_calls.h"
 #include "game/weapons/weapon_pickup.h"
@@ -204,6 +206,33 @@ TEST_F(WeaponPickups, TheLevelsPickupsLetThePlayerThroughAndBelongToTheWorld) {
         EXPECT_NE(next->layer(), 8) << next->name();
         for (const engine::SceneObject* child : next->children()) open.push_back(child);
     }
+}
+
+}  // namespace
+}  // namespace weapontest
+
+namespace weapontest {
+namespace {
+
+// A number that names no weapon of the inventory (a broken template, a stale shared index) takes
+// nothing and leaves the pick-up where it is.
+TEST_F(WeaponPickups, ANumberThatNamesNoWeaponTakesNothing) {
+    loadAndSettle();
+    engine::SceneObject& drop = fresh("weapons/drops/m9_drop", {1, 0.5f, 2});
+    game::WeaponPickup& given = pickup<game::WeaponPickup>(drop);
+    given.weaponNumber = 42;
+    given.weaponObj.reset();
+    const engine::Ref<engine::SceneObject> dropKept(&drop);
+    const int carried = inventory->totalWeapons;
+    given.PickUpItem();
+    EXPECT_TRUE(dropKept);
+    EXPECT_EQ(inventory->totalWeapons, carried);
+
+    engine::SceneObject& box = placed("Ammo Box");
+    const engine::Ref<engine::SceneObject> boxKept(&box);
+    game::PlayerPref::CurrentGunIndex = 42;
+    pickup<game::AmmoPickup>(box).PickUpItem();
+    EXPECT_TRUE(boxKept);
 }
 
 }  // namespace
