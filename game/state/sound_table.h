@@ -6,7 +6,8 @@
 // "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
 // "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "mine_beep",
-// "crate_break", "wave_start", "wave_end", "coin_count", "impact_<surface>[_melee]_<n>", "music_menu", "music_mission".
+// "crate_break", "wave_start", "wave_end", "coin_count", "impact_<surface>[_melee]_<n>", "pickup_ammo", "pickup_health",
+// "pickup_food", "pickup_drink", "pickup_weapon", "pickup_refused", "apple_fall", "music_menu", "music_mission".
 #include <array>
 #include <string>
 #include <string_view>
@@ -71,6 +72,17 @@ inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 15> 
     {"sand", {0.40f, 300.0f, 2500.0f, 0.004f, 0.09f, 0.0f, 0.0f, 0.0f, 8, false, 0}},
 }};
 inline constexpr int impactVariants = 3;
+// Pick-ups, each heard apart: rounds clacking into a box, the snap of a kit's latch, a crunch, a
+// slosh, a weapon taken up, a dull knock for what cannot be taken, and leaves as an apple lets go.
+inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 7> pickupSounds{{
+    {"pickup_ammo", {0.30f, 400.0f, 6000.0f, 0.002f, 0.035f, 1150.0f, 0.10f, 3.0f, 5, false, 501}},
+    {"pickup_health", {0.35f, 900.0f, 8000.0f, 0.002f, 0.05f, 1560.0f, 0.22f, 2.5f, 1, false, 502}},
+    {"pickup_food", {0.30f, 300.0f, 5000.0f, 0.003f, 0.05f, 0.0f, 0.0f, 0.0f, 18, false, 503}},
+    {"pickup_drink", {0.45f, 200.0f, 2500.0f, 0.02f, 0.15f, 0.0f, 0.0f, 0.0f, 3, true, 504}},
+    {"pickup_weapon", {0.40f, 250.0f, 5500.0f, 0.003f, 0.06f, 700.0f, 0.10f, 3.0f, 5, false, 505}},
+    {"pickup_refused", {0.20f, 60.0f, 700.0f, 0.003f, 0.05f, 140.0f, 0.05f, 2.0f, 0, false, 506}},
+    {"apple_fall", {0.40f, 1500.0f, 7000.0f, 0.03f, 0.12f, 0.0f, 0.0f, 0.0f, 6, false, 507}},
+}};
 inline constexpr int footstepVariants = 4;
 inline constexpr int shellDropVariants = 3;
 
@@ -153,6 +165,8 @@ inline std::vector<engine::SoundRecipe> table() {
     // A wave's call to arms, a low rising horn; its end, a falling one.
     add("wave_start", VoiceShape{1.6f, 90.0f, 135.0f, 2.0f, 0.02f, 900.0f, 0.15f, 0.25f, 0.5f, 420});
     add("wave_end", VoiceShape{1.4f, 135.0f, 85.0f, 2.0f, 0.02f, 900.0f, 0.15f, 0.2f, 0.6f, 421});
+    for (const auto& [name, shape] : pickupSounds) add(std::string(name), shape);
+
     add("coin_count", PresetShape{SynthPreset::Chime});
     add("music_menu", PresetShape{SynthPreset::CalmLoop});
     add("music_mission", PresetShape{SynthPreset::PulseLoop});

@@ -77,8 +77,14 @@ inline constexpr engine::FieldName offhandThrowActive{"PlayerWeapons", "offhandT
 
 inline constexpr engine::FieldName localSide{"GunSway", "localSide"};
 
-// Pick-ups the use ray finds.
+// Pick-ups the use ray finds. Every "PickUpItem" also answers the player's message of that name.
 inline constexpr engine::CallName HealthPickUpItem{"HealthPickup", "PickUpItem"};
 inline constexpr engine::CallName AmmoPickUpItem{"AmmoPickup", "PickUpItem"};
+inline constexpr engine::CallName FoodPickUpItem{"FoodPickup", "PickUpItem"};
+inline constexpr engine::CallName DrinkPickUpItem{"DrinkPickup", "PickUpItem"};
+inline constexpr engine::CallName WeaponPickUpItem{"WeaponPickup", "PickUpItem"};
+inline constexpr engine::CallName RemovePickup{"WeaponPickup", "RemovePickup"};
+// A character's dropped gun removes itself after the given seconds.
+inline constexpr engine::CallName DestroyWeapon{"WeaponPickup", "DestroyWeapon"};
 
 }  // namespace game::weapon_calls

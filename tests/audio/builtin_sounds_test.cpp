@@ -26,6 +26,7 @@ std::vector<Expected> expectedSounds() {
                              "shell_drop_3", "ui_click", "coin_count", "typing_tick"})
         out.push_back({name, 0.02, 0.6});
     for (const auto& [name, shape] : sounds::handlingSounds) out.push_back({std::string(name), 0.1, 0.6});
+    for (const auto& [name, shape] : sounds::pickupSounds) out.push_back({std::string(name), 0.1, 0.6});
     for (const auto& [surface, shape] : sounds::footstepSurfaces)
         for (int n = 1; n <= sounds::footstepVariants; ++n)
             out.push_back({"footstep_" + std::string(surface) + "_" + std::to_string(n), 0.1, 0.6});

@@ -25,10 +25,7 @@ const engine::Vec3 kEye{0, 1.9f, 0};  // the player's camera at the start
 class ShootingTargetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::registerPhysicsTypes();
-        engine::registerRenderTypes();
-        game::registerWeaponTypes();
-        registerAllTypes();  // the level holds characters and props as well
+        registerAllTypes();  // the level holds characters, props and pick-ups as well
         ASSERT_TRUE(prepareContent(library).empty());
         ASSERT_NE(engine::instantiateTemplate(world, library, "levels/test_level"), nullptr);
         world.step(kFrame);
