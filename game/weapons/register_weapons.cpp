@@ -9,6 +9,7 @@
 #include "game/weapons/play_audio_at_pos.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/recycle_to_pool_in.h"
+#include "game/weapons/shell_ejection.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_pivot.h"
@@ -28,6 +29,7 @@ void registerWeaponTypes() {
     engine::registerType<KrelObjectPool>("KrelObjectPool");
     engine::registerType<RecycleToPoolIn>("RecycleToPoolIn");
     engine::registerType<TempAudioTimer>("TempAudioTimer");
+    engine::registerType<ShellEjection>("ShellEjection");
 }
 
 }  // namespace game
