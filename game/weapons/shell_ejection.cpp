@@ -26,7 +26,7 @@ constexpr float kLandingVolume = 0.75f;
 ShellDetach shellDetach(const ShellRideState& s, const ShellRideTimes& times) {
     const bool heldLongEnough = s.bulletTimeActive ? s.sinceEjection > times.btParentTime
                                                    : s.sinceEjection > times.parentTime;
-    if (s.playerParented) return {heldLongEnough, true};
+    if (s.playerParented) return {heldLongEnough, heldLongEnough};
     const bool detach = heldLongEnough || (s.dzAiming && s.sinceEjection > times.dzParentTime) || s.switching ||
                         (s.sprintActive && !s.cancelSprint) || (s.prone && s.moving);
     return {detach, detach && s.moving && !s.sprintActive && !s.canRun};
