@@ -21,6 +21,9 @@ namespace {
 constexpr int kWeaponLayer = 8;
 constexpr float kMaxSpin = 100;
 constexpr float kLandingVolume = 0.75f;
+constexpr float kRestSpeed = 0.05f;  // metres a second
+constexpr float kRestSpin = 0.5f;    // radians a second
+constexpr float kRestTime = 0.25f;   // seconds still before it is held
 }  // namespace
 
 ShellDetach shellDetach(const ShellRideState& s, const ShellRideTimes& times) {
@@ -53,6 +56,7 @@ void ShellEjection::describe(engine::TypeBuilder<ShellEjection>& type) {
         .field("shellRemovalTime", &ShellEjection::shellRemovalTime)
         .field("RBPoolIndex", &ShellEjection::RBPoolIndex)
         .field("caseModel", &ShellEjection::caseModel)
+        .field("settled", &ShellEjection::settled)
         .operation("InitializeShell", &ShellEjection::InitializeShell);
 }
 
@@ -82,6 +86,7 @@ void ShellEjection::InitializeShell() {
 
     engine::Rigidbody* body = RigidbodyComponent.get();
     if (!body) return;
+    thaw();
     engine::Random& random = engine::globalRandom();
     body->maxAngularVelocity = kMaxSpin;
     if (random.value() < 0.5f) shellRotateUp = -shellRotateUp;
@@ -94,7 +99,33 @@ void ShellEjection::InitializeShell() {
 
 void ShellEjection::onUpdate() {
     if (parentState) CalcShellPos();
+    else if (!settled && !soundState) settleWhenAtRest();
     if (now() > shellRemovalTime) returnToPool();
+}
+
+void ShellEjection::settleWhenAtRest() {
+    engine::Rigidbody* body = RigidbodyComponent.get();
+    if (!body) return;
+    if (body->speed() > kRestSpeed || body->angularVelocity().magnitude() > kRestSpin) {
+        restingSince_ = -1;
+        return;
+    }
+    if (restingSince_ < 0) restingSince_ = now();
+    if (now() - restingSince_ < kRestTime) return;
+    body->isKinematic = true;
+    settled = true;
+}
+
+// A settled copy taken again by the pool's round robin becomes a simulated body at once, so the
+// push and spin it is about to get take hold in this very frame.
+void ShellEjection::thaw() {
+    restingSince_ = -1;
+    engine::Rigidbody* body = RigidbodyComponent.get();
+    if (!settled || !body) return;
+    settled = false;
+    body->isKinematic = false;
+    body->setEnabled(false);
+    body->setEnabled(true);
 }
 
 void ShellEjection::CalcShellPos() {
@@ -143,6 +174,8 @@ void ShellEjection::onCollisionEnter(const engine::Collision& /*collision*/) {
 // The case's own index names its entry; a case the pool does not know under it (a content slip)
 // still switches itself off rather than lying about in the world for good.
 void ShellEjection::returnToPool() {
+    if (engine::Rigidbody* body = RigidbodyComponent.get()) body->isKinematic = false;
+    settled = false;
     KrelObjectPool* pool = KrelObjectPool::instance(world());
     if (!pool || !pool->RecyclePooledObj(RBPoolIndex, &object())) object().setActive(false);
 }

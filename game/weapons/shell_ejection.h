@@ -70,6 +70,9 @@ public:
     // The drawn part of the case: on the weapons' layer while it rides with the gun, so it is drawn
     // with the gun it left, and on the case's own layer once it is out in the world.
     engine::Ref<engine::SceneObject> caseModel;
+    // A landed case that has lain still for a moment is held where it lies (its body made
+    // kinematic) until it goes back: lying cases cost the physics step nothing.
+    bool settled = false;
 
     void InitializeShell();
 
@@ -81,9 +84,12 @@ public:
 
 private:
     void CalcShellPos();
+    void settleWhenAtRest();
+    void thaw();
     void detachFromGun(bool inheritVelocity);
     void returnToPool();
     float now() const;
+    float restingSince_ = -1;  // when the landed case was first seen still, or -1
 };
 
 }  // namespace game

@@ -47,7 +47,8 @@ void WeaponBehavior::setUpMuzzle() {
         if (const auto* renderer = flash->getComponent<engine::MeshRenderer>())
             muzzleFlashColor = renderer->material.getColor(kTintColor);
     }
-    if (engine::SceneObject* light = muzzleLightObj.get()) muzzleLight_.reset(light->getComponentInChildren<engine::Light>(true));
+    if (engine::SceneObject* light = muzzleLightObj.get())
+        muzzleLight_.reset(light->getComponentInChildren<engine::Light>(true));
     if (engine::SceneObject* smoke = muzzleSmokeParticles.get())
         muzzleSmoke_.reset(smoke->getComponentInChildren<engine::ParticleSystem>(true));
     if (engine::SceneObject* smoke = barrelSmokeParticles.get())

@@ -91,6 +91,7 @@ TEST_F(Shells, ACaseRidesDetachesLandsOnceAndGoesBack) {
     }
     EXPECT_EQ(sounds, 1) << "one landing sound";
     EXPECT_LT(shell->transform().position().y, 0.3f) << "it came to rest on the ground";
+    EXPECT_TRUE(ejection->settled) << "and lies still, out of the physics step";
     run(3 * frame);
     EXPECT_FALSE(shell->activeSelf());
     EXPECT_EQ(shell->parent(), &pool().object()) << "parked in the pool again";
@@ -125,14 +126,23 @@ TEST_F(Shells, SustainedFireTakesTheCopiesInTurn) {
     ASSERT_EQ(copies, static_cast<std::size_t>(cases.poolSize));
     ASSERT_LT(copies, static_cast<std::size_t>(mp5.bulletsLeft)) << "a magazine outlasts the entry";
 
+    // The first copy lies settled on the ground by the time its turn comes again.
     std::vector<const engine::SceneObject*> handedOut;
+    bool firstSettled = false;
     hold("Fire");
     for (double t = 0; t < 3.0 && mp5.bulletsLeft > 0; t += frame) {
         const int before = mp5.shotsFired;
+        if (handedOut.size() == copies) firstSettled = cases.pooledObjs.front()->getComponent<game::ShellEjection>()->settled;
         step();
         if (mp5.shotsFired != before) handedOut.push_back(mp5.shell.get());
+        if (mp5.shotsFired != before && handedOut.size() == copies + 1) {
+            const auto* body = mp5.shell->getComponent<engine::Rigidbody>();
+            EXPECT_FALSE(body->isKinematic);
+            EXPECT_GT(engine::dot(body->velocity(), mp5.transform().right()), 1.0f) << "taken again, it flies again";
+        }
     }
     release("Fire");
+    EXPECT_TRUE(firstSettled);
     ASSERT_EQ(handedOut.size(), 30u);
     for (std::size_t i = 0; i < handedOut.size(); ++i)
         EXPECT_EQ(handedOut[i], cases.pooledObjs[i % copies].get()) << "shot " << i;
