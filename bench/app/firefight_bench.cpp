@@ -1,4 +1,4 @@
-// A firefight: the M4 held on the trigger at 30 shots a second into the test level, every shot's
+// A firefight: the M4 held on the trigger at 30 shots a second (and at its own rate) into the test level, every shot's
 // work included (the shot, its hits and their effects, the flash, light and smoke, the case and
 // its landing sound), beside the same frames with the trigger left alone. Heap allocations are
 // counted by this executable's own operator new, once the pool is made and the first seconds of
@@ -72,7 +72,7 @@ RuntimeOptions options() {
 
 // Mission 8 (the M4 is carried), past the first seconds, the M4 drawn and ready, made to fire at
 // 30 shots a second from a magazine that never runs dry.
-game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state) {
+game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float shotsPerSecond = kShotsPerSecond) {
     game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 8;
     if (!runtime.scenes().loadNow(2).empty()) {
         state.SkipWithError("the mission scene did not load");
@@ -94,18 +94,20 @@ game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state) {
         state.SkipWithError("the M4 was not drawn");
         return nullptr;
     }
-    m4->fireRate = 1.0f / kShotsPerSecond;
+    m4->fireRate = 1.0f / shotsPerSecond;
     m4->firingPauseMinimumTime = m4->fireRate;
     m4->bulletsPerClip = m4->bulletsToReload = 1000000;
     m4->bulletsLeft = 1000000;
     return m4;
 }
 
-// Argument 1: the gun ejects its cases as shipped; 0: it ejects none, which shows what the cases
-// (their ejection, landing sounds and contacts in the physics step) add to a shot.
-void BM_Firefight30ShotsPerSecond(benchmark::State& state) {
+// Arguments: cases 1, the gun ejects its cases as shipped, 0 none, which shows what the cases
+// (their ejection, landing sounds and contacts in the physics step) add to a shot; and the rate,
+// 30 shots a second, or 12, about the M4's own.
+void BM_Firefight(benchmark::State& state) {
     Runtime runtime(options());
-    game::WeaponBehavior* m4 = m4Drawn(runtime, state);
+    const auto shotsPerSecond = static_cast<float>(state.range(1));
+    game::WeaponBehavior* m4 = m4Drawn(runtime, state, shotsPerSecond);
     if (!m4) return;
     m4->spawnShell = state.range(0) != 0;
     auto* look = runtime.world().findComponent<game::SmoothMouseLook>(true);
@@ -127,12 +129,18 @@ void BM_Firefight30ShotsPerSecond(benchmark::State& state) {
     const long long allocated = allocations.load() - allocationsBefore;
     const int shots = m4->shotsFired - shotsBefore;
     const double seconds = static_cast<double>(frames) * kFrame;
-    if (seconds > 1.0 && shots / seconds < 0.9 * kShotsPerSecond) state.SkipWithError("fewer than 27 shots a second");
+    if (seconds > 1.0 && shots / seconds < 0.9 * shotsPerSecond) state.SkipWithError("the gun fell behind its rate");
     state.counters["shots_per_s"] = shots / seconds;
     state.counters["allocs_per_shot"] = shots > 0 ? static_cast<double>(allocated) / shots : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
 }
-BENCHMARK(BM_Firefight30ShotsPerSecond)->ArgName("cases")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_Firefight)
+    ->ArgNames({"cases", "shots_per_s"})
+    ->Args({1, 30})
+    ->Args({0, 30})
+    ->Args({1, 12})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The same frames without a shot: what a frame costs and allocates on its own.
 void BM_FrameWithoutFire(benchmark::State& state) {
