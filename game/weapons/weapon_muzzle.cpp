@@ -196,13 +196,16 @@ engine::Sequence WeaponBehavior::SpawnShell() {
 }
 
 void WeaponBehavior::ejectShellNow() {
-    // 2. The eject point. The third-person body has no weapon mesh of its own to eject from,
-    // so both views use the first-person points.
+    // 2. The eject point. In third person it is the visible body's weapon mesh, which the body
+    // does not have yet: a missing eject point skips the case (the first-person model is hidden
+    // by scale then, and a case parented to it would shrink away with it).
     const bool thirdPerson = thirdPersonView();
     const bool deadzoneZooming = WeaponPivotComponent && WeaponPivotComponent->deadzoneZooming;
-    shellEjectPos = shellEjectPositionZoom && !thirdPerson && zoomedView() && !deadzoneZooming
-                        ? shellEjectPositionZoom
-                        : shellEjectPosition;
+    if (thirdPerson)
+        shellEjectPos.reset();
+    else
+        shellEjectPos = shellEjectPositionZoom && zoomedView() && !deadzoneZooming ? shellEjectPositionZoom
+                                                                                  : shellEjectPosition;
     const engine::SceneObject* ejectPoint = shellEjectPos.get();
     KrelObjectPool* pool = KrelObjectPool::instance(world());
     if (!ejectPoint || !pool) return;

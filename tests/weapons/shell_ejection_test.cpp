@@ -182,5 +182,17 @@ TEST_F(Shells, ACaseItsEntryDoesNotKnowStillSwitchesOff) {
     EXPECT_FALSE(shell.activeSelf());
 }
 
+// In third person the first-person model is hidden by its scale; with no weapon mesh of the
+// visible body to eject from, a shot ejects no case rather than one that shrinks away with it.
+TEST_F(Shells, AThirdPersonShotEjectsNoCase) {
+    loadAndSettle(2);
+    game::WeaponBehavior& mp5 = arm("MP5");
+    mp5.CameraControlComponent->thirdPersonActive = true;
+    clickFire();
+    ASSERT_EQ(mp5.shotsFired, 1);
+    EXPECT_FALSE(mp5.shell);
+    for (const auto& copy : entry(mp5.shellRBPoolIndex).pooledObjs) EXPECT_FALSE(copy->activeSelf());
+}
+
 }  // namespace
 }  // namespace weapontest
