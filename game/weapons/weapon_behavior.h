@@ -167,7 +167,7 @@ public:
     float shotOriginDist = 0.5f;
     engine::Ref<engine::CapsuleCollider> capsule;
 
-    // ---- Tracers and muzzle (the effects themselves come with the effects).
+    // ---- Tracers (the effects themselves come with the effects).
     bool useTracers = false;
     engine::Vec3 tracerOffset;
     float tracerDist = 4;
