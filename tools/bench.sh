@@ -14,7 +14,7 @@ shift
 
 benches=(bench/core/core_bench bench/store/store_bench bench/physics/physics_bench bench/nav/nav_bench
          bench/anim/anim_bench bench/audio/audio_bench bench/render/render_bench bench/app/app_bench
-         bench/app/firing_bench)
+         bench/app/firing_bench bench/app/firefight_bench)
 quick=(--benchmark_min_time=0.2)
 
 echo "bench: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"

@@ -3,7 +3,7 @@
 // without a sound file, and what the engine synthesises for it. Handed to the engine at start-up.
 // Names: "gunshot_<class>", "dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt",
 // "shell_load", "pump_close", "melee_swing", "melee_swing_heavy", "grenade_pin", "weapon_draw",
-// "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
+// "weapon_switch", "sights_up", "sights_down", "shell_drop_<n>", "shell_hull_<n>", "footstep_<Surface>_<n>", "zombie_groan_<n>", "zombie_attack_<n>",
 // "zombie_death_<n>", "zombie_alert_<n>", "zombie_hurt_<n>", "zombie_heavy_groan_<n>", "zombie_heavy_death",
 // "friend_follow_<n>", "friend_stay_<n>", "friend_death", "player_pain_<n>", "player_death", "explosion", "mine_beep",
 // "crate_break", "wave_start", "wave_end", "coin_count", "impact_<surface>[_melee]_<n>", "pickup_ammo", "pickup_health",
@@ -85,6 +85,11 @@ inline constexpr std::array<std::pair<std::string_view, engine::StepShape>, 7> p
 }};
 inline constexpr int footstepVariants = 4;
 inline constexpr int shellDropVariants = 3;
+// A shotgun hull lands with a dull plastic knock and a short roll, not the brass cases' ring.
+inline constexpr std::array<engine::StepShape, 2> shellHulls{{
+    {0.16f, 180.0f, 2600.0f, 0.001f, 0.025f, 330.0f, 0.03f, 1.5f, 2, false, 421},
+    {0.18f, 160.0f, 2300.0f, 0.001f, 0.03f, 290.0f, 0.035f, 1.5f, 3, false, 422},
+}};
 
 inline std::vector<engine::SoundRecipe> table() {
     using engine::PresetShape;
@@ -101,6 +106,7 @@ inline std::vector<engine::SoundRecipe> table() {
     add("reload_bolt", PresetShape{SynthPreset::BoltSlide});
     for (const auto& [name, shape] : handlingSounds) add(std::string(name), shape);
     for (int n = 1; n <= shellDropVariants; ++n) add(numbered("shell_drop", n), PresetShape{SynthPreset::ShellBounce, n});
+    for (std::size_t n = 0; n < shellHulls.size(); ++n) add(numbered("shell_hull", static_cast<int>(n) + 1), shellHulls[n]);
 
     std::uint32_t seed = 1000;
     for (const auto& [surface, shape] : footstepSurfaces)

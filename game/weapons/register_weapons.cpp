@@ -27,6 +27,7 @@
 #include "game/weapons/play_audio_at_pos.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/recycle_to_pool_in.h"
+#include "game/weapons/shell_ejection.h"
 #include "game/weapons/shooting_target.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_calls.h"
@@ -78,6 +79,7 @@ void registerWeaponTypes() {
     engine::registerType<WeaponPickup>("WeaponPickup");
     engine::registerType<WeaponSpawn>("WeaponSpawn");
     engine::registerType<AppleFall>("AppleFall");
+    engine::registerType<ShellEjection>("ShellEjection");
 }
 
 }  // namespace game

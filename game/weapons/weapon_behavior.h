@@ -8,6 +8,7 @@
 //   weapon_handling.cpp   the sprint gate and pose, the empty click, throw-by-release, the
 //                         off-hand bash, the flashlight, the ammunition display
 //   weapon_motion.cpp     third-person hide, pose smoothing, the mesh roll, shading
+//   weapon_muzzle.cpp     the muzzle flash and light, muzzle and barrel smoke, shell ejection
 // The maths of a shot (spread, kick, cadence) are free functions in weapon_ballistics.h.
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ class CapsuleCollider;
 class Light;
 class Material;
 class MeshRenderer;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -164,17 +166,47 @@ public:
     float shotOriginDist = 0.5f;
     engine::Ref<engine::CapsuleCollider> capsule;
 
-    // ---- Tracers and muzzle (the effects themselves come with the effects).
+    // ---- Tracers (the effects themselves come with the effects).
     bool useTracers = false;
     engine::Vec3 tracerOffset;
     float tracerDist = 4;
     float tracerSwimDist = 4;
     float tracerDistTp = 4;
+
+    // ---- Muzzle flash and light, smoke, and shell ejection (weapon_muzzle.cpp).
     ObjectRef muzzleFlash;
-    ObjectRef muzzleLightObj;
+    engine::Color muzzleFlashColor{1, 1, 1, 0};  // the flash's tint; its alpha is the flash's strength
     float muzzleFlashReduction = 6.5f;
-    float muzzleFlashAlpha = 0;  // the flash's fade, 1 on a shot down to 0
+    ObjectRef muzzleLightObj;
+    float muzzleLightDelay = 0.1f;
+    float muzzleLightReduction = 100;
+    bool useMuzzleSmoke = true;
+    ObjectRef muzzleSmokeParticles;
+    engine::Vec3 muzzleSmokeOffset;
+    engine::Color muzzleSmokeColor{1, 1, 1, 1};
+    float muzzleSmokeAlpha = 0.25f;
+    ObjectRef barrelSmokeParticles;
+    engine::Vec3 barrelSmokeOffset;
+    int barrelSmokeShots = 0;
+    float barrelSmokeDuration = 0.35f;
+    bool barrelSmokeActive = false;
+    float smokeForward = 0.15f;
     bool spawnShell = false;
+    int shellRBPoolIndex = 0;
+    ObjectRef shellEjectPosition;
+    ObjectRef shellEjectPositionZoom;
+    ObjectRef shellEjectPos;
+    ObjectRef shell;
+    engine::Vec3 shellEjectDirection;
+    engine::Vec3 shellScale{1, 1, 1};
+    float shellEjectDelay = 0;
+    float shellForce = 0.2f;
+    float shellUp = 0.75f;
+    float shellSide = 1;
+    float shellForward = 0.1f;
+    float shellRotateUp = 0.25f;
+    float shellRotateSide = 0.25f;
+    int shellDuration = 5;
 
     // ---- Fire audio.
     engine::AudioClipRef fireSnd, meleeSnd, noammoSnd;
@@ -333,6 +365,9 @@ public:
     bool CheckForReload();
     void InitializeWeapon();
     void CancelWeaponPull();
+    void MuzzFlash();
+    void BarrelSmoke();
+    engine::Sequence SpawnShell();
 
     void onCreate() override;
     void onUpdate() override;
@@ -354,9 +389,7 @@ private:
     void setReloading(bool on);
     void updateWeaponRay();
     void hideWhenOutOfAmmo();
-    void updateMuzzleOrigin();
     void updateAudioPitch();
-    void updateMuzzleFlashFade();
     void stopClipsOnDeath();
     void resetKickAngles();
     bool soundOn() const;
@@ -384,6 +417,23 @@ private:
     float ownSprintClipTime() const;  // normalized time of "PistolSprinting" or "RifleSprinting"
     void playClick(const engine::AudioClipRef& clip, float volume) const;
     bool headShotCounted_ = false;  // a shot counts one head shot however many pellets find heads
+
+    // weapon_muzzle.cpp
+    void setUpMuzzle();
+    void updateMuzzleOrigin();
+    void updateMuzzleFlashFade();
+    void updateBarrelSmoke();
+    void ejectShellNow();
+    void startShellEjection();
+    void setFlashTint(engine::Color tint);
+    engine::Vec3 smokePosition(engine::Vec3 offset, bool zoomedForm) const;
+    bool underWater() const;
+    bool zoomedView() const;
+    std::vector<engine::MeshRenderer*> flashRenderers_;  // the flash model's parts, tinted together
+    engine::Ref<engine::Light> muzzleLight_;
+    engine::Ref<engine::ParticleSystem> muzzleSmoke_;
+    engine::Ref<engine::ParticleSystem> barrelSmoke_;
+    float barrelSmokeStartTime_ = -16;
 
     // weapon_hit.cpp
     void HitObject(const engine::RaycastHit& hit, engine::Vec3 directionArg, bool isSecondCast);

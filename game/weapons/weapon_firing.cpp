@@ -231,13 +231,11 @@ void WeaponBehavior::Fire() {
         otherfx->clip = {};
     }
 
-    // 12. Guns: the string count and the muzzle flash (shells come with the effects).
+    // 12. Guns: the string count, the muzzle flash and the case.
     if (!isMelee() && !bash) {
         ++bulletsJustFired;
-        if (!thirdPersonView() && muzzleFlash) {
-            muzzleFlash->setActive(true);
-            muzzleFlashAlpha = 1;
-        }
+        if (!thirdPersonView()) MuzzFlash();
+        if (spawnShell) startShellEjection();
     }
 
     // 13.

@@ -173,7 +173,7 @@ void WeaponBehavior::onCreate() {
 
     if (unarmed) return;
     if (!isMelee()) {
-        if (engine::SceneObject* flash = muzzleFlash.get()) flash->setActive(false);
+        setUpMuzzle();
         bulletsLeft = std::clamp(bulletsLeft, 0, std::max(0, bulletsPerClip));
     } else {
         bulletsLeft = bulletsPerClip;
@@ -279,13 +279,6 @@ void WeaponBehavior::hideWhenOutOfAmmo() {
         if (krelRigidBodyWalker* walker = FPSWalkerComponent.get()) walker->hideWeapon = true;
 }
 
-void WeaponBehavior::updateMuzzleOrigin() {
-    if (const engine::SceneObject* shot = shotOrigin.get())
-        origin = shot->transform().position();
-    else if (const engine::SceneObject* flash = muzzleFlash.get())
-        origin = flash->transform().position() - flash->transform().forward() * shotOriginDist;
-}
-
 void WeaponBehavior::updateAudioPitch() {
     const float scale = world().clock().timeScale();
     if (engine::AudioSource* other = otherfx.get()) other->pitch = scale;
@@ -294,16 +287,6 @@ void WeaponBehavior::updateAudioPitch() {
     fire->pitch = firePitch * scale;
     if (engine::AudioSource* a = autoFireAsource1.get()) a->pitch = fire->pitch;
     if (engine::AudioSource* b = autoFireAsource2.get()) b->pitch = fire->pitch;
-}
-
-void WeaponBehavior::updateMuzzleFlashFade() {
-    engine::SceneObject* flash = muzzleFlash.get();
-    if (!flash || !flash->activeSelf()) return;
-    muzzleFlashAlpha -= muzzleFlashReduction * world().clock().deltaTime();
-    if (muzzleFlashAlpha > 0) return;
-    muzzleFlashAlpha = 0;
-    flash->setActive(false);
-    if (engine::SceneObject* light = muzzleLightObj.get()) light->setActive(false);
 }
 
 void WeaponBehavior::stopClipsOnDeath() {
@@ -341,6 +324,7 @@ void WeaponBehavior::onUpdate() {
                 stopClipsOnDeath();
             } else {
                 updateMuzzleFlashFade();
+                updateBarrelSmoke();
                 updateReloadButton();
                 updateThrowByRelease();
                 updateOffhandBash();

@@ -23,7 +23,7 @@ std::vector<Expected> expectedSounds() {
     std::vector<Expected> out;
     for (const auto& [weaponClass, shape] : sounds::gunshots) out.push_back({"gunshot_" + std::string(weaponClass), 0.2, 1.5});
     for (const char* name : {"dry_fire", "reload_mag_out", "reload_mag_in", "reload_bolt", "shell_drop_1", "shell_drop_2",
-                             "shell_drop_3", "ui_click", "coin_count", "typing_tick"})
+                             "shell_drop_3", "shell_hull_1", "shell_hull_2", "ui_click", "coin_count", "typing_tick"})
         out.push_back({name, 0.02, 0.6});
     for (const auto& [name, shape] : sounds::handlingSounds) out.push_back({std::string(name), 0.1, 0.6});
     for (const auto& [name, shape] : sounds::pickupSounds) out.push_back({std::string(name), 0.1, 0.6});

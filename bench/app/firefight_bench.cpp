@@ -1,0 +1,171 @@
+// A firefight: the M4 held on the trigger at 30 shots a second (and at its own rate) into the test level, every shot's
+// work included (the shot, its hits and their effects, the flash, light and smoke, the case and
+// its landing sound), beside the same frames with the trigger left alone. Heap allocations are
+// counted by this executable's own operator new, once the pool is made and the first seconds of
+// fire have filled every buffer; a shot that allocates shows here.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "app/runtime.h"
+#include "engine/input/input_rig.h"
+#include "engine/input/input_system.h"
+#include "game/player/smooth_mouse_look.h"
+#include "game/state/player_pref.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/weapon_behavior.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+// Replacing the global pair: the compiler cannot see that these deletes free what these news took.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kShotsPerSecond = 30;
+constexpr int kWarmUpFrames = 600;  // ten seconds of fire: every pooled copy used, every buffer grown
+constexpr float kAimDown = -6;  // degrees: down the range, so shots meet the ground, walls and boards
+
+// Holds the aim where it started against the climb of sustained fire, so every shot hits something.
+void holdAim(game::SmoothMouseLook* look) {
+    if (!look) return;
+    look->rotationX = 0;
+    look->rotationY = kAimDown;
+    look->recoilX = look->recoilY = 0;
+}
+
+RuntimeOptions options() {
+    RuntimeOptions o;
+    o.contentRoot = ZED_CONTENT_DIR;
+    o.storeFile = std::filesystem::temp_directory_path() / "zedline-bench-firefight.db";
+    return o;
+}
+
+// Mission 8 (the M4 is carried), past the first seconds, the M4 drawn and ready, made to fire at
+// 30 shots a second from a magazine that never runs dry.
+game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float shotsPerSecond = kShotsPerSecond) {
+    game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 8;
+    if (!runtime.scenes().loadNow(2).empty()) {
+        state.SkipWithError("the mission scene did not load");
+        return nullptr;
+    }
+    for (int i = 0; i < 150; ++i) runtime.step(kFrame);
+    auto* inventory = runtime.world().findComponent<game::PlayerWeapons>(true);
+    if (!inventory) {
+        state.SkipWithError("no weapon holder");
+        return nullptr;
+    }
+    game::WeaponBehavior* m4 = inventory->CurrentWeaponBehaviorComponent.get();
+    if (!m4 || m4->object().name() != "M4") {
+        inventory->startSelectWeapon(6, false, false);
+        for (int i = 0; i < 90; ++i) runtime.step(kFrame);
+        m4 = inventory->CurrentWeaponBehaviorComponent.get();
+    }
+    if (!m4 || m4->object().name() != "M4") {
+        state.SkipWithError("the M4 was not drawn");
+        return nullptr;
+    }
+    m4->fireRate = 1.0f / shotsPerSecond;
+    m4->firingPauseMinimumTime = m4->fireRate;
+    m4->bulletsPerClip = m4->bulletsToReload = 1000000;
+    m4->bulletsLeft = 1000000;
+    return m4;
+}
+
+// Arguments: cases 1, the gun ejects its cases as shipped, 0 none, which shows what the cases
+// (their ejection, landing sounds and contacts in the physics step) add to a shot; and the rate,
+// 30 shots a second, or 12, about the M4's own.
+void BM_Firefight(benchmark::State& state) {
+    Runtime runtime(options());
+    const auto shotsPerSecond = static_cast<float>(state.range(1));
+    game::WeaponBehavior* m4 = m4Drawn(runtime, state, shotsPerSecond);
+    if (!m4) return;
+    m4->spawnShell = state.range(0) != 0;
+    auto* look = runtime.world().findComponent<game::SmoothMouseLook>(true);
+    engine::InputRig& rig = runtime.inputSystem().rig();
+    rig.press(rig.buttonId("Fire"));
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        holdAim(look);
+        runtime.step(kFrame);
+    }
+
+    const int shotsBefore = m4->shotsFired;
+    const long long allocationsBefore = allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        holdAim(look);
+        runtime.step(kFrame);
+        ++frames;
+    }
+    const long long allocated = allocations.load() - allocationsBefore;
+    const int shots = m4->shotsFired - shotsBefore;
+    const double seconds = static_cast<double>(frames) * kFrame;
+    if (seconds > 1.0 && shots / seconds < 0.9 * shotsPerSecond) state.SkipWithError("the gun fell behind its rate");
+    state.counters["shots_per_s"] = shots / seconds;
+    state.counters["allocs_per_shot"] = shots > 0 ? static_cast<double>(allocated) / shots : 0.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
+}
+BENCHMARK(BM_Firefight)
+    ->ArgNames({"cases", "shots_per_s"})
+    ->Args({1, 30})
+    ->Args({0, 30})
+    ->Args({1, 12})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+
+// The same frames without a shot: what a frame costs and allocates on its own.
+void BM_FrameWithoutFire(benchmark::State& state) {
+    Runtime runtime(options());
+    game::WeaponBehavior* m4 = m4Drawn(runtime, state);
+    if (!m4) return;
+    auto* look = runtime.world().findComponent<game::SmoothMouseLook>(true);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        holdAim(look);
+        runtime.step(kFrame);
+    }
+    const int shotsBefore = m4->shotsFired;
+    const long long allocationsBefore = allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        holdAim(look);
+        runtime.step(kFrame);
+        ++frames;
+    }
+    if (m4->shotsFired != shotsBefore) state.SkipWithError("a shot left without the trigger");
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations.load() - allocationsBefore) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameWithoutFire)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
