@@ -1,11 +1,12 @@
 // What a firefight's leftovers cost to draw: the mission scene's frame at 1280 x 720 offscreen,
-// alone and with 200 bullet marks, 100 spent cases and 500 live particles on top, all from the
-// scene's own pool and templates.
+// alone and with 200 bullet marks, 100 spent cases and 500 live impact particles on top, all from
+// the scene's own pool and emitters.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/runtime.h"
 #include "engine/core/random.h"
@@ -51,7 +52,11 @@ bool loadMission(Runtime& runtime, benchmark::State& state) {
 }
 
 // Marks on the ground ahead of the player and cases at his feet, as a long fight leaves them.
-bool scatterLeftovers(engine::World& world, benchmark::State& state) {
+struct Leftovers {
+    int marks = 0, shells = 0, particles = 0;
+};
+
+bool scatterLeftovers(engine::World& world, const Leftovers& leftovers, benchmark::State& state) {
     game::KrelObjectPool* pool = game::KrelObjectPool::instance(world);
     if (!pool) {
         state.SkipWithError("the mission scene has no object pool");
@@ -59,7 +64,7 @@ bool scatterLeftovers(engine::World& world, benchmark::State& state) {
     }
     engine::Random random(11);
     const engine::Quat flat = engine::Quat::angleAxis(-90, engine::Vec3::right);
-    for (int i = 0; i < kMarks; ++i) {
+    for (int i = 0; i < leftovers.marks; ++i) {
         const int entry = kMarkEntries[i % 5];
         const engine::Vec3 at{random.range(-6.0f, 6.0f), 0.01f, random.range(3.0f, 20.0f)};
         if (!pool->SpawnPooledObj(entry, at, flat)) {
@@ -67,7 +72,7 @@ bool scatterLeftovers(engine::World& world, benchmark::State& state) {
             return false;
         }
     }
-    for (int i = 0; i < kShells; ++i) {
+    for (int i = 0; i < leftovers.shells; ++i) {
         const int entry = kShellEntries[i % 3];
         const engine::Vec3 at{random.range(-2.0f, 2.0f), 0.02f, random.range(0.5f, 4.0f)};
         if (!pool->SpawnPooledObj(entry, at, engine::Quat::angleAxis(random.range(0.0f, 360.0f), engine::Vec3::up))) {
@@ -75,20 +80,31 @@ bool scatterLeftovers(engine::World& world, benchmark::State& state) {
             return false;
         }
     }
-    engine::SceneObject& dust = world.createObject("Bench Dust");
-    dust.transform().setPosition({0, 1, 8});
-    engine::ParticleSystem& particles = dust.addComponent<engine::ParticleSystem>();
-    particles.startLifetime = 1000;
-    particles.emit(kParticles);
+    // The particles are the game's own impact emitters, each burst where a shot would land.
+    std::vector<engine::ParticleSystem*> emitters;
+    for (const char* surface : {"Dirt Impact", "Stone Impact", "Wood Impact", "Metal Impact", "Grass Impact"})
+        if (const engine::SceneObject* impact = world.find(surface))
+            for (engine::SceneObject* child : impact->children())
+                if (auto* system = child->getComponent<engine::ParticleSystem>()) emitters.push_back(system);
+    if (leftovers.particles > 0 && emitters.empty()) {
+        state.SkipWithError("the scene has no impact emitters");
+        return false;
+    }
+    constexpr int kBurst = 10;
+    for (int i = 0; i * kBurst < leftovers.particles; ++i) {
+        engine::ParticleSystem& system = *emitters[static_cast<std::size_t>(i) % emitters.size()];
+        system.transform().setPosition({random.range(-6.0f, 6.0f), random.range(0.2f, 2.0f), random.range(4.0f, 20.0f)});
+        system.emit(kBurst);
+    }
     return true;
 }
 
-void drawFrames(benchmark::State& state, bool leftovers) {
+void drawFrames(benchmark::State& state, const Leftovers& leftovers) {
     engine::GlPlatform* platform = sharedPlatform(state);
     if (!platform) return;
     Runtime runtime(options());
     if (!loadMission(runtime, state)) return;
-    if (leftovers && !scatterLeftovers(runtime.world(), state)) return;
+    if (!scatterLeftovers(runtime.world(), leftovers, state)) return;
     runtime.step(1.0 / 60.0);
     platform->drawFrame(runtime.world());  // uploads meshes and pictures once
     platform->renderer().finish();
@@ -100,10 +116,16 @@ void drawFrames(benchmark::State& state, bool leftovers) {
     state.counters["triangles"] = platform->renderer().stats().triangles;
 }
 
-void BM_DrawMissionFrame(benchmark::State& state) { drawFrames(state, false); }
-void BM_DrawMissionFrameWithLeftovers(benchmark::State& state) { drawFrames(state, true); }
+void BM_DrawMissionFrame(benchmark::State& state) { drawFrames(state, {}); }
+void BM_DrawMissionFrameWithLeftovers(benchmark::State& state) { drawFrames(state, {kMarks, kShells, kParticles}); }
+void BM_DrawMissionFrameWithMarks(benchmark::State& state) { drawFrames(state, {kMarks, 0, 0}); }
+void BM_DrawMissionFrameWithShells(benchmark::State& state) { drawFrames(state, {0, kShells, 0}); }
+void BM_DrawMissionFrameWithParticles(benchmark::State& state) { drawFrames(state, {0, 0, kParticles}); }
 BENCHMARK(BM_DrawMissionFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawMissionFrameWithLeftovers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawMissionFrameWithMarks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawMissionFrameWithShells)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawMissionFrameWithParticles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
