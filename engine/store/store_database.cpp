@@ -17,8 +17,7 @@ namespace {
 
 // Only opening waits: long enough for another short-lived user of the file (a `prefs set` holds
 // it for a few milliseconds, longer on a machine under load) to finish, short enough that start-up
-// never seems stuck. Once open
-// the store holds the lock, so sets never wait.
+// never seems stuck. Once open the store holds the lock, so sets never wait.
 constexpr auto kOpenPatience = std::chrono::milliseconds(4000);
 constexpr auto kRetryPause = std::chrono::milliseconds(5);
 constexpr int kBusyTimeoutMs = 100;
