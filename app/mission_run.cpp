@@ -11,6 +11,7 @@
 #include "app/stop_signal.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
+#include "game/menus/mission_description.h"
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int missionScene = 2;
-constexpr int darkMissionScene = 3;
 
 using SettingMap = std::map<std::string, engine::SettingValue, std::less<>>;
 
@@ -133,10 +133,15 @@ nlohmann::json optionalInt(const std::optional<int>& value) { return value ? nlo
 
 int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty) {
     if (difficulty) runtime.store().setString(game::keys::GameplayDifficulty, *difficulty);
+    // As the loader leaves the shared state for the mission scene.
+    if (const game::missions::MissionEntry* entry = game::missions::findMission(mission)) {
+        game::copyMissionDescription(*entry);
+        return game::missionSceneIndex(*entry);
+    }
     game::PlayerPref::MissionNo = mission;
     game::PlayerPref::LevelNo = mission;
-    game::PlayerPref::IsDarkLevel = game::missions::isDarkMission(mission);
-    return game::PlayerPref::IsDarkLevel ? darkMissionScene : missionScene;
+    game::PlayerPref::IsDarkLevel = false;
+    return missionScene;
 }
 
 MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) {

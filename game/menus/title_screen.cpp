@@ -4,6 +4,7 @@
 #include "engine/core/scene_director.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/menus/loading.h"
 #include "game/state/player_pref.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void TitleScreen::describe(engine::TypeBuilder<TitleScreen>& type) {
 void TitleScreen::StartMission() {
     PlayerPref::MissionNo = 1;
     PlayerPref::LevelNo = 1;
+    if (Loading* loading = world().findComponent<Loading>()) return loading->LoadLevel(1);
     if (engine::SceneDirector* scenes = world().sceneDirector()) scenes->load(missionScene);
 }
 

@@ -440,7 +440,7 @@ void GP_manager::NextMission() {
 }
 
 bool GP_manager::loadMission(int missionNo) {
-    engine::Component* loading = object().getComponent(menu_calls::LoadFromGame.receiver);
+    engine::Component* loading = world().findComponentByType(menu_calls::LoadFromGame.receiver);
     return loading && engine::callOperation(loading, menu_calls::LoadFromGame, missionNo);
 }
 

@@ -105,6 +105,7 @@ private:
     void showClock(float totalSeconds);
     void saveUnlockAtCheck();
     void withdrawUnlock();
+    // Through the scene's loader; false when the scene has none.
     bool loadMission(int missionNo);
     engine::Sequence clearPauseAfterResume();
 
