@@ -293,11 +293,12 @@ void World::runStarts() {
     }
 }
 
-void World::forEachLive(void (Component::*hook)()) {
+void World::forEachLive(void (Component::*hook)(), bool FrameHooks::*overrides) {
     mergePending();
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count && i < live_.size(); ++i) {
         Component& c = *live_[i];
+        if (c.type_ && !(c.type_->hooks.*overrides)) continue;
         if (c.started_ && c.isActiveAndEnabled()) (c.*hook)();
     }
 }
@@ -318,17 +319,17 @@ void World::step(double realSeconds) {
     for (WorldSystem* s : systems_) s->beginFrame(*this);
 
     while (clock_.nextFixedStep()) {
-        forEachLive(&Component::onFixedUpdate);
+        forEachLive(&Component::onFixedUpdate, &FrameHooks::fixedUpdate);
         for (WorldSystem* s : systems_) s->fixedStep(*this);
         clock_.leaveFixedStep();
     }
 
     runStarts();
-    forEachLive(&Component::onUpdate);
+    forEachLive(&Component::onUpdate, &FrameHooks::update);
     invokes_.runDue();
     runDelayedDestroys();
     sequences_.resumeDue();
-    forEachLive(&Component::onLateUpdate);
+    forEachLive(&Component::onLateUpdate, &FrameHooks::lateUpdate);
     for (WorldSystem* s : systems_) s->layout(*this);
     for (WorldSystem* s : systems_) s->draw(*this);
     sequences_.resumeEndOfFrame();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/component_type.h"
 #include "engine/core/invoke_scheduler.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_director.h"
@@ -138,7 +139,7 @@ private:
     void refreshComponents(SceneObject& object);
     void runStarts();
     void mergePending();
-    void forEachLive(void (Component::*hook)());
+    void forEachLive(void (Component::*hook)(), bool FrameHooks::*overrides);
     void removeComponent(Component& component);
     void releaseObject(SceneObject& object);
     void runDelayedDestroys();
