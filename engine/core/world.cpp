@@ -172,6 +172,7 @@ void World::removeDead() {
 
         auto removed = [](const Component* c) { return c->removed_; };
         live_.erase(std::remove_if(live_.begin(), live_.end(), removed), live_.end());
+        std::erase_if(unstarted_, removed);
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), removed), pending_.end());
         for (auto& o : objects_) {
             auto& list = o->components_;
@@ -278,19 +279,27 @@ void World::mergePending() {
     merged.reserve(live_.size() + pending_.size());
     std::merge(live_.begin(), live_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged), hookOrder);
     live_ = std::move(merged);
+    std::vector<Component*> waiting;
+    waiting.reserve(unstarted_.size() + pending_.size());
+    std::merge(unstarted_.begin(), unstarted_.end(), pending_.begin(), pending_.end(), std::back_inserter(waiting),
+               hookOrder);
+    unstarted_ = std::move(waiting);
     pending_.clear();
 }
 
 void World::runStarts() {
     mergePending();
     // Start hooks can create components; those start on the next pass.
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component& c = *live_[i];
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component& c = *unstarted_[i];
         if (!c.started_ && c.isActiveAndEnabled()) {
             c.started_ = true;
             c.onStart();
+            anyStarted = true;
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void World::forEachLive(void (Component::*hook)(), bool FrameHooks::*overrides) {

@@ -152,6 +152,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> live_;     // joined components in hook order
     std::vector<Component*> pending_;  // joined this frame, merged at the next phase
+    std::vector<Component*> unstarted_;  // the live ones whose start hook has not run, in hook order
     std::vector<const SceneObject*> kept_;
     struct DelayedDestroy {
         Ref<SceneObject> target;
