@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/bench_chase.h"
+#include "app/bench_horde.h"
 #include "app/content_check.h"
 #include "app/game_types.h"
 #include "app/headless_play.h"
@@ -30,6 +31,8 @@ constexpr int usageError = 2;
 constexpr double longestRunSeconds = 3600;
 // As many as stand a metre apart on the chase's floor, clear of its pillars.
 constexpr int maxChaseAgents = 1200;
+// As many as the test level's crowd holds without standing on one another.
+constexpr int maxHordeZombies = 1000;
 constexpr int maxBenchFrames = 100000;
 
 struct CommonOptions {
@@ -144,6 +147,7 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
 
 struct BenchOptions {
     ChaseBenchOptions chase;
+    HordeBenchOptions horde;
     bool json = false;
 };
 
@@ -154,6 +158,16 @@ int benchChase(const BenchOptions& options) {
         return 1;
     }
     printChaseBenchReport(report, options.json, std::cout);
+    return 0;
+}
+
+int benchHorde(const CommonOptions& common, const BenchOptions& options, const char* argv0) {
+    HordeBenchReport report;
+    if (const std::string error = runHordeBench(runtimeOptions(common, argv0), options.horde, report); !error.empty()) {
+        std::cerr << "zedline: bench horde: " << error << '\n';
+        return 1;
+    }
+    printHordeBenchReport(report, options.json, std::cout);
     return 0;
 }
 
@@ -223,6 +237,13 @@ int main(int argc, char** argv) {
     chase->add_option("--frames", benchOptions.chase.frames, "Steps measured after the warm-up (default 500)")
         ->check(wholeNumberFrom(1, maxBenchFrames));
     chase->add_flag("--json", benchOptions.json, "Print the figures as one JSON object");
+    CLI::App* horde = bench->add_subcommand("horde", "Zombies hunting the player on the test level")->fallthrough();
+    horde->add_option("--zombies", benchOptions.horde.zombies, "Zombies in the horde (1-1000)")
+        ->required()
+        ->check(wholeNumberFrom(1, maxHordeZombies));
+    horde->add_option("--frames", benchOptions.horde.frames, "Frames measured after the warm-up (default 500)")
+        ->check(wholeNumberFrom(1, maxBenchFrames));
+    horde->add_flag("--json", benchOptions.json, "Print the figures as one JSON object");
 
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 
@@ -265,7 +286,7 @@ int main(int argc, char** argv) {
     } else if (app.got_subcommand("prefs")) {
         code = prefsCommand(common, prefsArgs);
     } else if (app.got_subcommand("bench")) {
-        code = benchChase(benchOptions);
+        code = horde->parsed() ? benchHorde(common, benchOptions, argv[0]) : benchChase(benchOptions);
     } else if (app.got_subcommand("run")) {
         code = ::run(common, runOptions, argv[0]);
     } else {

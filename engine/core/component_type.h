@@ -30,9 +30,19 @@ struct OperationInfo {
     std::function<void(Component&, const Value&)> call;
 };
 
+// The per-frame hooks a type overrides. The frame calls only those, so the many components with
+// no frame work (colliders, renderers, bodies) cost nothing in it; a type not registered from its
+// C++ class keeps them all.
+struct FrameHooks {
+    bool fixedUpdate = true;
+    bool update = true;
+    bool lateUpdate = true;
+};
+
 struct ComponentType {
     std::string name;
     int order = 0;  // lower orders get their hooks first each frame
+    FrameHooks hooks;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;

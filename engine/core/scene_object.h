@@ -123,8 +123,15 @@ private:
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : getComponents<T>()) out.push_back(t);
-        for (SceneObject* c : children_) c->collectInChildren<T>(out, includeInactive);
+        collectBelow<T>(out, includeInactive);
+    }
+    // Under an object already known to count, a child counts when it is active itself.
+    template <class T>
+    void collectBelow(std::vector<T*>& out, bool includeInactive) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDead()) out.push_back(t);
+        for (const SceneObject* c : children_)
+            if (includeInactive || c->activeSelf_) c->collectBelow<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component, const ComponentType* type);
     bool deliver(std::string_view operation, const Value& argument);

@@ -1,6 +1,7 @@
 #include "engine/core/sequence_runner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
@@ -140,15 +141,15 @@ std::size_t SequenceRunner::count() const {
 }
 
 SequenceRunner::Entry* SequenceRunner::find(SequenceId id) {
-    for (auto& e : entries_)
-        if (e->id == id) return e.get();
-    return nullptr;
+    return const_cast<Entry*>(std::as_const(*this).find(id));
 }
 
+// Entries are added with rising ids and removed in place, so they stay sorted by id: a parent
+// checking its child every frame does not walk every sequence in the world.
 const SequenceRunner::Entry* SequenceRunner::find(SequenceId id) const {
-    for (const auto& e : entries_)
-        if (e->id == id) return e.get();
-    return nullptr;
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                     [](const std::unique_ptr<Entry>& e, SequenceId wanted) { return e->id < wanted; });
+    return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 void SequenceRunner::collect() {

@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <array>
+
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -32,6 +34,29 @@ Vec3 Transform::position() const {
 Quat Transform::rotation() const {
     const Transform* p = parent();
     return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+WorldPose Transform::worldPose() const {
+    // Rotation and scale fold from the root down, position from here up, as the single calls do.
+    constexpr int kDeepest = 16;
+    std::array<const Transform*, kDeepest> chain{};
+    int depth = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (depth == kDeepest) return {position(), rotation(), lossyScale()};
+        chain[static_cast<std::size_t>(depth++)] = t;
+    }
+    const Transform& root = *chain[static_cast<std::size_t>(depth - 1)];
+    WorldPose pose{localPosition_, root.localRotation_, root.localScale_};
+    for (int i = depth - 2; i >= 0; --i) {
+        const Transform& t = *chain[static_cast<std::size_t>(i)];
+        pose.rotation = pose.rotation * t.localRotation_;
+        pose.scale = scale(pose.scale, t.localScale_);
+    }
+    for (int i = 1; i < depth; ++i) {
+        const Transform& t = *chain[static_cast<std::size_t>(i)];
+        pose.position = t.localRotation_ * engine::scale(pose.position, t.localScale_) + t.localPosition_;
+    }
+    return pose;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -7,6 +7,13 @@ namespace engine {
 
 class SceneObject;
 
+// Where a transform stands in the world, all in one walk up its parents.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -26,6 +33,8 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
+    // The same three values as position(), rotation() and lossyScale(), to the bit, for a third of the work.
+    WorldPose worldPose() const;
     void setPosition(const Vec3& world);
     void setRotation(const Quat& world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }

@@ -117,6 +117,15 @@ const ComponentType* typeOf() {
 // The table every refused registration gets: no fields, no operations, makes nothing.
 const ComponentType& refusedType();
 
+// Whether T (or a base between it and Component) declares the hook: if not, taking its address
+// names Component's own empty one.
+template <class T>
+constexpr FrameHooks frameHooksOf() {
+    using Hook = void (Component::*)();
+    return {!std::is_same_v<decltype(&T::onFixedUpdate), Hook>, !std::is_same_v<decltype(&T::onUpdate), Hook>,
+            !std::is_same_v<decltype(&T::onLateUpdate), Hook>};
+}
+
 // Registers T under `name` once. A name taken by another C++ type is refused with a logged error:
 // T stays unregistered (its components have no table) and the refused table is returned.
 template <class T>
@@ -126,6 +135,7 @@ const ComponentType& registerType(std::string name) {
     ComponentType* type = types().add(std::move(name), cppTypeKey<T>(), [] { return std::make_unique<T>(); });
     if (!type) return refusedType();
     TypeOf<T>::type = type;
+    type->hooks = frameHooksOf<T>();
     if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
         TypeBuilder<T> builder(*type);
         T::describe(builder);

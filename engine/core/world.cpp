@@ -172,6 +172,7 @@ void World::removeDead() {
 
         auto removed = [](const Component* c) { return c->removed_; };
         live_.erase(std::remove_if(live_.begin(), live_.end(), removed), live_.end());
+        std::erase_if(unstarted_, removed);
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), removed), pending_.end());
         for (auto& o : objects_) {
             auto& list = o->components_;
@@ -278,26 +279,35 @@ void World::mergePending() {
     merged.reserve(live_.size() + pending_.size());
     std::merge(live_.begin(), live_.end(), pending_.begin(), pending_.end(), std::back_inserter(merged), hookOrder);
     live_ = std::move(merged);
+    std::vector<Component*> waiting;
+    waiting.reserve(unstarted_.size() + pending_.size());
+    std::merge(unstarted_.begin(), unstarted_.end(), pending_.begin(), pending_.end(), std::back_inserter(waiting),
+               hookOrder);
+    unstarted_ = std::move(waiting);
     pending_.clear();
 }
 
 void World::runStarts() {
     mergePending();
     // Start hooks can create components; those start on the next pass.
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component& c = *live_[i];
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Component& c = *unstarted_[i];
         if (!c.started_ && c.isActiveAndEnabled()) {
             c.started_ = true;
             c.onStart();
+            anyStarted = true;
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
-void World::forEachLive(void (Component::*hook)()) {
+void World::forEachLive(void (Component::*hook)(), bool FrameHooks::*overrides) {
     mergePending();
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count && i < live_.size(); ++i) {
         Component& c = *live_[i];
+        if (c.type_ && !(c.type_->hooks.*overrides)) continue;
         if (c.started_ && c.isActiveAndEnabled()) (c.*hook)();
     }
 }
@@ -318,17 +328,17 @@ void World::step(double realSeconds) {
     for (WorldSystem* s : systems_) s->beginFrame(*this);
 
     while (clock_.nextFixedStep()) {
-        forEachLive(&Component::onFixedUpdate);
+        forEachLive(&Component::onFixedUpdate, &FrameHooks::fixedUpdate);
         for (WorldSystem* s : systems_) s->fixedStep(*this);
         clock_.leaveFixedStep();
     }
 
     runStarts();
-    forEachLive(&Component::onUpdate);
+    forEachLive(&Component::onUpdate, &FrameHooks::update);
     invokes_.runDue();
     runDelayedDestroys();
     sequences_.resumeDue();
-    forEachLive(&Component::onLateUpdate);
+    forEachLive(&Component::onLateUpdate, &FrameHooks::lateUpdate);
     for (WorldSystem* s : systems_) s->layout(*this);
     for (WorldSystem* s : systems_) s->draw(*this);
     sequences_.resumeEndOfFrame();

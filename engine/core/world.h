@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/component_type.h"
 #include "engine/core/invoke_scheduler.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_director.h"
@@ -138,7 +139,7 @@ private:
     void refreshComponents(SceneObject& object);
     void runStarts();
     void mergePending();
-    void forEachLive(void (Component::*hook)());
+    void forEachLive(void (Component::*hook)(), bool FrameHooks::*overrides);
     void removeComponent(Component& component);
     void releaseObject(SceneObject& object);
     void runDelayedDestroys();
@@ -151,6 +152,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Component*> live_;     // joined components in hook order
     std::vector<Component*> pending_;  // joined this frame, merged at the next phase
+    std::vector<Component*> unstarted_;  // the live ones whose start hook has not run, in hook order
     std::vector<const SceneObject*> kept_;
     struct DelayedDestroy {
         Ref<SceneObject> target;

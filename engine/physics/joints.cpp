@@ -62,6 +62,7 @@ void WorldImpl::attachJoint(Joint& j) {
     if (j.slot_) return;
     auto slot = std::make_unique<JointSlot>();
     slot->joint = &j;
+    slot->spring = dynamic_cast<const SpringJoint*>(&j);
     slot->index = joints.size();
     j.slot_ = slot.get();
     j.physics_ = &owner;
@@ -116,7 +117,7 @@ void WorldImpl::syncJoints(float dt) {
         if (slot.joint->formed_ && (slot.bodyA != a || slot.bodyB != b)) dropConstraint(slot);
         if (!ready) continue;
         if (!j.formed_) formJoint(slot, *a, b, dt);
-        if (const auto* spring = dynamic_cast<const SpringJoint*>(&j)) applySpring(*spring, *a, b);
+        if (slot.spring) applySpring(*slot.spring, *a, b);
     }
 }
 

@@ -79,6 +79,7 @@ struct BodySlot {
 
 struct JointSlot {
     Joint* joint = nullptr;
+    const SpringJoint* spring = nullptr;  // the joint, when it is a spring: a force applied each step
     std::unique_ptr<btTypedConstraint> constraint;
     BodySlot* bodyA = nullptr;  // the bodies the constraint was built between
     BodySlot* bodyB = nullptr;

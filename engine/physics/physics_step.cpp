@@ -118,6 +118,8 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body();
     const SceneObject& bodyObject = rb.object();
+    // Nothing below moves the object before its pose is read at the end.
+    const WorldPose bodyPose = bodyObject.transform().worldPose();
 
     // Colliders: shape, trigger flag, layer, place, parent.
     std::vector<ColliderSlot*> leaving;
@@ -133,7 +135,8 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
                 continue;
             }
         }
-        const ColliderShape desc = col.shape(o.transform().lossyScale());
+        const WorldPose pose = &o == &bodyObject ? bodyPose : o.transform().worldPose();
+        const ColliderShape desc = col.shape(pose.scale);
         if (!(desc == c->built)) {
             reshaped.push_back(c);
             continue;
@@ -144,10 +147,9 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
         }
         c->layer = o.layer();
         if (&o != &bodyObject) {
-            const Transform& bt = bodyObject.transform();
-            const Quat inv = bt.rotation().inverse();
-            const Quat cr = o.transform().rotation();
-            const btTransform rel = toBt(inv * (o.transform().position() + cr * c->built.center - bt.position()), inv * cr);
+            const Quat inv = bodyPose.rotation.inverse();
+            const Quat cr = pose.rotation;
+            const btTransform rel = toBt(inv * (pose.position + cr * c->built.center - bodyPose.position), inv * cr);
             if (!(rel == c->relative)) {
                 c->relative = rel;
                 b.compound->updateChildTransform(c->childIndex, shifted(rel, b.com), false);
@@ -216,8 +218,8 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
 
     // Pose.
     Transform& t = rb.object().transform();
-    Vec3 p = t.position();
-    Quat r = t.rotation();
+    Vec3 p = bodyPose.position;
+    Quat r = bodyPose.rotation;
     const bool moved = b.hasMovePosition || b.hasMoveRotation;
     if (b.hasMovePosition) p = b.movePosition;
     if (b.hasMoveRotation) r = b.moveRotation;

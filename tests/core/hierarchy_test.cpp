@@ -111,3 +111,22 @@ TEST_F(HierarchyTest, ComponentsByTypeOnSelfChildrenParentsAndScene) {
 }
 
 }  // namespace
+
+// The one-walk pose matches the three single reads to the bit, through scaled and turned parents.
+TEST(TransformTest, WorldPoseMatchesPositionRotationAndScaleExactly) {
+    engine::World world;
+    engine::SceneObject* parent = nullptr;
+    for (int i = 0; i < 6; ++i) {
+        engine::SceneObject& o = world.createObject("Level" + std::to_string(i), parent);
+        const float f = static_cast<float>(i) + 1.0f;
+        o.transform().setLocalPosition({0.3f * f, -1.7f / f, 2.9f * f});
+        o.transform().setLocalRotation(engine::Quat::euler(13.0f * f, -37.0f / f, 71.0f * f));
+        o.transform().setLocalScale({1.0f + 0.1f * f, 0.9f, 1.3f / f});
+        const engine::Transform& t = o.transform();
+        const engine::WorldPose pose = t.worldPose();
+        EXPECT_EQ(pose.position, t.position()) << "depth " << i;
+        EXPECT_EQ(pose.rotation, t.rotation()) << "depth " << i;
+        EXPECT_EQ(pose.scale, t.lossyScale()) << "depth " << i;
+        parent = &o;
+    }
+}

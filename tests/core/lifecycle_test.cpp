@@ -14,6 +14,15 @@ struct Early : Recorder {
     static void describe(TypeBuilder<Early>& t) { t.order(-10); }
 };
 
+// Frame work in the after-frame hook only, declared by a base between it and Component.
+struct LateOnlyBase : Component {
+    void onLateUpdate() override { journal().push_back("late-only:late"); }
+};
+struct LateOnly : LateOnlyBase {
+    void onStart() override { journal().push_back("late-only:start"); }
+};
+struct NoFrameWork : Component {};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { coretest::resetJournal(); }
@@ -124,6 +133,30 @@ TEST_F(LifecycleTest, HooksRunByTypeOrderThenCreationOrder) {
     for (const auto& j : journal())
         if (j.ends_with(":update")) updates.push_back(j);
     EXPECT_EQ(updates, (List{"early-type:update", "late-type:update"}));
+}
+
+// The frame calls only the hooks a type overrides; one declared by a base counts, and a
+// component whose type was never registered keeps all of them.
+TEST_F(LifecycleTest, FrameHooksFollowWhatTheTypeOverrides) {
+    const ComponentType& lateOnly = registerType<LateOnly>("LateOnlyRecorder");
+    EXPECT_FALSE(lateOnly.hooks.fixedUpdate);
+    EXPECT_FALSE(lateOnly.hooks.update);
+    EXPECT_TRUE(lateOnly.hooks.lateUpdate);
+    const FrameHooks none = registerType<NoFrameWork>("NoFrameWork").hooks;
+    EXPECT_FALSE(none.fixedUpdate || none.update || none.lateUpdate);
+    const FrameHooks all = registerType<Recorder>("Recorder").hooks;
+    EXPECT_TRUE(all.fixedUpdate && all.update && all.lateUpdate);
+
+    SceneObject& o = world.createObject("O");
+    o.addComponent<LateOnly>();
+    o.addComponent<NoFrameWork>();
+    auto unregistered = std::make_unique<Recorder>();
+    unregistered->label = "untyped";
+    o.addComponent(std::move(unregistered), nullptr);
+    world.clock().setFixedDeltaTime(1.0f / 60);
+    world.step(1.0 / 60);
+    EXPECT_EQ(journal(), (List{"untyped:create", "untyped:enable", "late-only:start", "untyped:start", "untyped:fixed",
+                               "untyped:update", "late-only:late", "untyped:late"}));
 }
 
 TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveClearScene) {
