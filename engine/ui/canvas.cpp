@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/core/type_registry.h"
+#include "engine/core/world.h"
 #include "engine/math/mathf.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -17,6 +18,14 @@ float Canvas::scaleFor(float screenWidth, float screenHeight) const {
     const float w = std::log2(screenWidth / referenceResolution.x);
     const float h = std::log2(screenHeight / referenceResolution.y);
     return std::exp2(lerp(w, h, matchWidthOrHeight));
+}
+
+void Canvas::onEnable() {
+    if (UiSystem* ui = world().service<UiSystem>()) ui->canvasesChanged();
+}
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = world().service<UiSystem>()) ui->canvasesChanged();
 }
 
 void Canvas::layout(int screenWidth, int screenHeight) {

@@ -46,6 +46,9 @@ public:
     void buildOverlay(DrawList2D& list) override;
     int overlayOrder() const override { return sortOrder; }
 
+    void onEnable() override;
+    void onDisable() override;
+
     static void describe(TypeBuilder<Canvas>& type);
 
 private:

@@ -56,9 +56,14 @@ UiWidget* topmostWidgetAt(const World& world, Vec2 point) {
     return nullptr;
 }
 
+// Canvases tell the world's service when they come on or go off; a system the world does not
+// hand out hears nothing, so it searches every time.
 void UiSystem::collectCanvases(World& world) {
+    const bool told = world.service<UiSystem>() == this;
+    if (told && !canvasesDirty_) return;
     canvases_.clear();
     for (Canvas* c : drawnCanvases(world)) canvases_.emplace_back(c);
+    canvasesDirty_ = false;
 }
 
 void UiSystem::layoutCanvases(World& world) {

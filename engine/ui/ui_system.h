@@ -45,6 +45,9 @@ public:
     bool capturesPointer(long long pointer) const;
     // The canvases drawn, lowest first.
     std::vector<Canvas*> canvases() const;
+    // A canvas came on or went off. The world's own interface service keeps its list of
+    // canvases between such changes instead of searching every object each frame.
+    void canvasesChanged() { canvasesDirty_ = true; }
 
 private:
     struct Pointer {
@@ -73,6 +76,7 @@ private:
 
     const InputFrame* input_;
     std::vector<Ref<Canvas>> canvases_;
+    bool canvasesDirty_ = true;
     std::map<long long, Pointer> pointers_;
     Vec2 mousePosition_;
 };
