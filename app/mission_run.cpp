@@ -1,10 +1,12 @@
 #include "app/mission_run.h"
 
+#include <cmath>
 #include <map>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot/autopilot.h"
 #include "app/runtime.h"
 #include "app/scene_run.h"
 #include "game/state/mission_table.h"
@@ -67,6 +69,9 @@ public:
         if (manager_) last_ = manager_->outcome();
     }
 
+    bool ended() const { return last_ != game::GP_manager::Outcome::Running; }
+    bool left(Runtime& runtime) const { return !manager_ && !isMissionScene(runtime.scenes().activeSceneIndex()); }
+
     std::string outcome(Runtime& runtime) const {
         using Outcome = game::GP_manager::Outcome;
         const Outcome now = manager_ ? manager_->outcome() : last_;
@@ -111,6 +116,55 @@ std::vector<TargetHitReport> targetsHit(const engine::World& world) {
 
 nlohmann::json optionalInt(const std::optional<int>& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
 
+// After the completion window opens, this long (of unscaled time) for the autopilot to press
+// next; a window without the button ends the run anyway.
+constexpr double kNextButtonWait = 5.0;
+
+// Plays frames with the autopilot at the controls until the mission is over for it: next pressed
+// on the completion window, the mission failed, the player gone home, or the time up.
+void playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWatch& watch,
+                   std::optional<double>& firstKillTime) {
+    autopilot::Autopilot pilot(runtime.world(), runtime.inputSystem().rig(), options.seed);
+    const auto frames = std::llround(options.seconds / headlessFrameSeconds);
+    double completedAt = -1;
+    for (long long frame = 0; frame < frames && !stopRequested(); ++frame) {
+        pilot.beforeFrame(runtime.input());
+        runtime.step(headlessFrameSeconds);
+        watch.afterFrame(runtime);
+        if (!firstKillTime && game::PlayerPref::KillEnemy > 0) firstKillTime = game::GP_manager::timer;
+        if (pilot.pressedNext() || watch.left(runtime)) return;
+        const std::string outcome = watch.outcome(runtime);
+        if (outcome == "failed") return;
+        if (outcome == "completed") {
+            const double now = runtime.world().clock().unscaledTime();
+            if (completedAt < 0) completedAt = now;
+            if (now - completedAt > kNextButtonWait) return;
+        }
+    }
+}
+
+AutoplayRunReport autoplayReport(const MissionRunReport& report, std::optional<double> firstKillTime) {
+    AutoplayRunReport a;
+    if (report.weapon) {
+        a.shots = report.weapon->shotsFired;
+        a.hits = report.weapon->hits;
+    }
+    if (a.shots > 0) a.accuracy = static_cast<double>(a.hits) / a.shots;
+    a.damageTaken = report.enemies.damageTaken;
+    a.firstKillTime = firstKillTime;
+    if (report.outcome == "completed")
+        a.endedBy = "mission completed";
+    else if (report.outcome == "failed")
+        a.endedBy = report.health <= 0 ? "player died" : "mission failed";
+    else if (report.outcome == "home")
+        a.endedBy = "left the mission";
+    else if (report.outcome == "stopped")
+        a.endedBy = "stopped";
+    else
+        a.endedBy = "time up";
+    return a;
+}
+
 }  // namespace
 
 int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty) {
@@ -128,10 +182,14 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     const int scene = chooseMission(runtime, options.mission, options.difficulty);
 
     MissionWatch watch;
+    std::optional<double> firstKillTime;
     report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
         watch.afterFrame(runtime);
-        stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
+        if (options.autoplay)
+            playAutopilot(runtime, options, watch, firstKillTime);
+        else
+            stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
     }
     report.mission = game::PlayerPref::MissionNo;
     report.outcome = watch.outcome(runtime);
@@ -148,6 +206,7 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
+    if (options.autoplay) report.autoplay = autoplayReport(report, firstKillTime);
     return report;
 }
 
@@ -184,6 +243,18 @@ void printEnemyLine(const EnemyRunReport& enemies, std::ostream& out) {
     list("weapon", enemies.killsByWeapon);
     list("hit area", enemies.killsByArea);
     out << '\n';
+}
+
+// "autoplay: 40 shots, 22 hits (55% accuracy), 64 damage taken, first kill at 14.2 s; ended by mission completed"
+void printAutoplayLine(const AutoplayRunReport& a, std::ostream& out) {
+    out << "autoplay: " << a.shots << " shots, " << a.hits << " hits";
+    if (a.accuracy) out << " (" << std::lround(*a.accuracy * 100) << "% accuracy)";
+    out << ", " << a.damageTaken << " damage taken, ";
+    if (a.firstKillTime)
+        out << "first kill at " << *a.firstKillTime << " s";
+    else
+        out << "no kill";
+    out << "; ended by " << a.endedBy << '\n';
 }
 
 }  // namespace
@@ -225,6 +296,13 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
                         {"killsByArea", report.enemies.killsByArea},
                         {"damageTaken", report.enemies.damageTaken}};
         if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
+        if (const auto& a = report.autoplay)
+            j["autoplay"] = {{"shots", a->shots},
+                             {"hits", a->hits},
+                             {"accuracy", a->accuracy ? nlohmann::json(*a->accuracy) : nlohmann::json(nullptr)},
+                             {"damageTaken", a->damageTaken},
+                             {"firstKillTime", a->firstKillTime ? nlohmann::json(*a->firstKillTime) : nlohmann::json(nullptr)},
+                             {"endedBy", a->endedBy}};
         out << j.dump() << '\n';
         return;
     }
@@ -236,6 +314,7 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
         out << "player at (" << report.position->x << ", " << report.position->y << ", " << report.position->z << ")\n";
     printWeaponLine(report.weapon, report.targetsHit, out);
     printEnemyLine(report.enemies, out);
+    if (report.autoplay) printAutoplayLine(*report.autoplay, out);
     for (const auto& e : report.savedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
     for (const auto& e : report.unsavedKeys)
         out << "not saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << " (this run only)\n";
