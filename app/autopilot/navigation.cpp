@@ -66,10 +66,25 @@ std::optional<std::size_t> chooseRetreat(engine::Vec3 from, std::span<const engi
     return best;
 }
 
+namespace {
+
+float distanceToLeg(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float lengthSquared = dx * dx + dz * dz;
+    const float t = lengthSquared > 0 ? engine::clamp01(((p.x - a.x) * dx + (p.z - a.z) * dz) / lengthSquared) : 0.0f;
+    return flatDistance(p, {a.x + dx * t, 0, a.z + dz * t});
+}
+
+}  // namespace
+
 std::optional<std::size_t> nextCorner(std::span<const engine::Vec3> corners, engine::Vec3 position, float reached) {
+    if (corners.empty()) return std::nullopt;
+    // The end of the leg it walks on (the nearest), then past the corners already reached.
     std::size_t next = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        if (flatDistance(corners[i], position) <= reached) next = i + 1;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+        if (const float d = distanceToLeg(position, corners[i], corners[i + 1]); d < nearest) nearest = d, next = i + 1;
+    while (next < corners.size() && flatDistance(corners[next], position) <= reached) ++next;
     if (next < corners.size()) return next;
     return std::nullopt;
 }

@@ -52,8 +52,8 @@ std::vector<engine::Vec3> retreatCandidates(engine::Vec3 from, float radius, int
 std::optional<std::size_t> chooseRetreat(engine::Vec3 from, std::span<const engine::Vec3> enemies,
                                          std::span<const RetreatSpot> spots, float detourLimit = 1.5f);
 
-// Along a path's corners: the corner to walk to from `position`, the one after the last corner
-// within `reached` metres on the ground plane; none once the last is reached.
+// Along a path's corners: the corner to walk to from `position`, the end of the leg nearest it
+// (on the ground plane) or the first after it not yet within `reached` metres; none at the end.
 std::optional<std::size_t> nextCorner(std::span<const engine::Vec3> corners, engine::Vec3 position,
                                       float reached = 0.5f);
 
