@@ -110,8 +110,8 @@ void Autopilot::aim(const Perception& p, std::optional<std::size_t> target, floa
     } else if (lookGoal_) {
         goal = *lookGoal_;
     } else {
-        // Nothing to look at: a slow sweep round, the view level.
-        goal = {p.view.yaw + 8.0f * scanDirection_, 0};
+        // Nothing to look at: a slow sweep round (about 45 degrees a second), the view level.
+        goal = {p.view.yaw + 5.0f * scanDirection_, 0};
     }
     const ViewAngles turn = turnStep(turnHand_, angleError(p.view, goal), seconds, turnLimits_);
     feeder_.next.look = lookUnits(turn);
