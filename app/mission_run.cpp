@@ -123,7 +123,7 @@ constexpr double kNextButtonWait = 5.0;
 // Plays frames with the autopilot at the controls until the mission is over for it: next pressed
 // on the completion window, the mission failed, the player gone home, or the time up.
 void playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWatch& watch,
-                   std::optional<double>& firstKillTime) {
+                   std::optional<double>& firstKillTime, bool& nextPressed) {
     autopilot::Autopilot pilot(runtime.world(), runtime.inputSystem().rig(), options.seed);
     const auto frames = std::llround(options.seconds / headlessFrameSeconds);
     double completedAt = -1;
@@ -132,7 +132,8 @@ void playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWa
         runtime.step(headlessFrameSeconds);
         watch.afterFrame(runtime);
         if (!firstKillTime && game::PlayerPref::KillEnemy > 0) firstKillTime = game::GP_manager::timer;
-        if (pilot.pressedNext() || watch.left(runtime)) return;
+        nextPressed = pilot.pressedNext();
+        if (nextPressed || watch.left(runtime)) return;
         const std::string outcome = watch.outcome(runtime);
         if (outcome == "failed") return;
         if (outcome == "completed") {
@@ -143,8 +144,9 @@ void playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWa
     }
 }
 
-AutoplayRunReport autoplayReport(const MissionRunReport& report, std::optional<double> firstKillTime) {
+AutoplayRunReport autoplayReport(const MissionRunReport& report, std::optional<double> firstKillTime, bool nextPressed) {
     AutoplayRunReport a;
+    a.nextPressed = nextPressed;
     if (report.weapon) {
         a.shots = report.weapon->shotsFired;
         a.hits = report.weapon->hits;
@@ -183,11 +185,12 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
 
     MissionWatch watch;
     std::optional<double> firstKillTime;
+    bool nextPressed = false;
     report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
         watch.afterFrame(runtime);
         if (options.autoplay)
-            playAutopilot(runtime, options, watch, firstKillTime);
+            playAutopilot(runtime, options, watch, firstKillTime, nextPressed);
         else
             stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
     }
@@ -206,7 +209,7 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
-    if (options.autoplay) report.autoplay = autoplayReport(report, firstKillTime);
+    if (options.autoplay) report.autoplay = autoplayReport(report, firstKillTime, nextPressed);
     return report;
 }
 
@@ -245,7 +248,8 @@ void printEnemyLine(const EnemyRunReport& enemies, std::ostream& out) {
     out << '\n';
 }
 
-// "autoplay: 40 shots, 22 hits (55% accuracy), 64 damage taken, first kill at 14.2 s; ended by mission completed"
+// "autoplay: 40 shots, 22 hits (55% accuracy), 64 damage taken, first kill at 14.2 s; ended by mission
+// completed, next pressed"
 void printAutoplayLine(const AutoplayRunReport& a, std::ostream& out) {
     out << "autoplay: " << a.shots << " shots, " << a.hits << " hits";
     if (a.accuracy) out << " (" << std::lround(*a.accuracy * 100) << "% accuracy)";
@@ -254,7 +258,7 @@ void printAutoplayLine(const AutoplayRunReport& a, std::ostream& out) {
         out << "first kill at " << *a.firstKillTime << " s";
     else
         out << "no kill";
-    out << "; ended by " << a.endedBy << '\n';
+    out << "; ended by " << a.endedBy << (a.nextPressed ? ", next pressed" : "") << '\n';
 }
 
 }  // namespace
@@ -302,7 +306,8 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
                              {"accuracy", a->accuracy ? nlohmann::json(*a->accuracy) : nlohmann::json(nullptr)},
                              {"damageTaken", a->damageTaken},
                              {"firstKillTime", a->firstKillTime ? nlohmann::json(*a->firstKillTime) : nlohmann::json(nullptr)},
-                             {"endedBy", a->endedBy}};
+                             {"endedBy", a->endedBy},
+                             {"nextPressed", a->nextPressed}};
         out << j.dump() << '\n';
         return;
     }

@@ -30,6 +30,7 @@ struct AutoplayRunReport {
     // "mission completed", "player died", "mission failed", "left the mission", "time up" or
     // "stopped".
     std::string endedBy;
+    bool nextPressed = false;  // it clicked the completion window's next button
 };
 
 // The player's weapons at the end of a run.

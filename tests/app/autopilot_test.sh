@@ -14,7 +14,8 @@ for seed in 1 2 3; do
     run --mission 1 --difficulty Easy --autoplay --json
   cp "$dir/out" "$dir/seed$seed.json"
   json_check "seed $seed completes mission 1" "$dir/out" \
-    "j['outcome'] == 'completed' and j['kills'] >= 10 and j['autoplay']['endedBy'] == 'mission completed'"
+    "j['outcome'] == 'completed' and j['kills'] >= 10 and j['autoplay']['endedBy'] == 'mission completed' and \
+     j['autoplay']['nextPressed']"
   json_check "seed $seed reports its play" "$dir/out" \
     "j['autoplay']['shots'] > 0 and 0 < j['autoplay']['hits'] <= j['autoplay']['shots'] and \
      abs(j['autoplay']['accuracy'] - j['autoplay']['hits'] / j['autoplay']['shots']) < 1e-9 and \
@@ -34,6 +35,7 @@ python3 -c 'import json,sys; a,b=(json.load(open(f)) for f in sys.argv[1:]); sys
 # Cut short: the time is up before the mission ends; the text summary says so.
 check "autoplay for 5 s" 0 "$zedline" --content "$content" --store "$dir/short.db" run --mission 1 --autoplay --seconds 5
 expect_text "time up" "$dir/out" "ended by time up"
+grep -q "next pressed" "$dir/out" && fail "next pressed before the mission ended" || pass
 expect_text "the autoplay line" "$dir/out" "autoplay: "
 check "a plain run has no autoplay figures" 0 "$zedline" --content "$content" --store "$dir/plain.db" run --mission 1 \
   --seconds 1 --json
