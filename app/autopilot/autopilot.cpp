@@ -190,19 +190,23 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
     s.healthPickupKnown = wanted && wanted->kind == PickupKind::Health;
     s.ammunitionPickupKnown = wanted && wanted->kind == PickupKind::Ammunition;
 
-    // The nearest live enemy the mesh leads to, for the hunt.
+    // The nearest live enemy the mesh leads to, for the hunt, looked for a few times a second.
     const engine::NavMesh* mesh = navMesh(world_);
-    const SeenEnemy* prey = nullptr;
-    if (mesh) {
+    if (mesh && now - lastHuntSearch_ > kPlanSeconds) {
+        lastHuntSearch_ = now;
+        preyId_ = nullptr;
         std::vector<const SeenEnemy*> byDistance;
         for (const SeenEnemy& e : p.enemies) byDistance.push_back(&e);
         std::sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
             return flatDistance(a->position, p.feet) < flatDistance(b->position, p.feet);
         });
-        for (std::size_t i = 0; i < byDistance.size() && i < 3 && !prey; ++i)
+        for (std::size_t i = 0; i < byDistance.size() && i < 3 && !preyId_; ++i)
             if (mesh->calculatePath(p.feet, byDistance[i]->position).status == engine::NavPathStatus::Complete)
-                prey = byDistance[i];
+                preyId_ = byDistance[i]->id;
     }
+    const auto preyIt =
+        std::find_if(p.enemies.begin(), p.enemies.end(), [this](const SeenEnemy& e) { return preyId_ && e.id == preyId_; });
+    const SeenEnemy* prey = preyIt == p.enemies.end() ? nullptr : &*preyIt;
     s.enemyToHunt = prey != nullptr;
 
     mode_ = chooseMove(s);

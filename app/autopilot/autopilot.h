@@ -64,6 +64,8 @@ private:
     double lastUse_ = -1e9;
     double lastPlan_ = -1e9;
     double lastPickupScan_ = -1e9;
+    double lastHuntSearch_ = -1e9;
+    const void* preyId_ = nullptr;
     bool firedLastFrame_ = false;
     MoveMode mode_ = MoveMode::Hold;
     std::vector<engine::Vec3> path_;
