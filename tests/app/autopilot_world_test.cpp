@@ -12,6 +12,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/missions/gp_manager.h"
 #include "game/missions/modal_windows.h"
 #include "game/state/player_pref.h"
@@ -111,6 +115,49 @@ TEST_F(AutopilotScene, WithNothingToShootItLooksRoundAtAPersonsRateAndHoldsFire)
     EXPECT_EQ(shots, 0);
     const engine::Vec3 now = world().find("FPS Player")->transform().position();
     EXPECT_GT(std::hypot(now.x - start.x, now.z - start.z), 3) << "it walks off to an open spot";
+}
+
+// An intro's skip button as a level would put one on the heads-up canvas: a picture with a label.
+engine::Button& addSkipButton(engine::World& world, int& clicks) {
+    engine::SceneObject* canvas = world.find("Canvas_Main");
+    engine::SceneObject& object = world.createObject("IntroControls", canvas);
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.8f};
+    rect.sizeDelta = {220, 60};
+    object.addComponent<engine::UiImage>();
+    auto& button = object.addComponent<engine::Button>();
+    button.onClick.addListener([&clicks](const engine::Value&) { ++clicks; });
+    engine::SceneObject& label = world.createObject("Label", &object);
+    label.addComponent<engine::RectTransform>().stretch();
+    label.addComponent<engine::Text>().text = "Skip intro";
+    return button;
+}
+
+TEST_F(AutopilotScene, PressesASkipButtonByItsLabelOnceItHasReadIt) {
+    load();
+    int clicks = 0;
+    engine::Button& skip = addSkipButton(world(), clicks);
+    skip.interactable = false;
+    run(0.1);
+    EXPECT_EQ(autopilot::findScreenButton(world(), "skip", autopilot::ButtonMatch::Containing), std::nullopt)
+        << "switched off";
+    skip.interactable = true;
+    run(0.1);
+    ASSERT_TRUE(autopilot::findScreenButton(world(), "skip", autopilot::ButtonMatch::Containing));
+    EXPECT_EQ(autopilot::findScreenButton(world(), "skip", autopilot::ButtonMatch::Exactly), std::nullopt);
+
+    autopilot::Autopilot pilot(world(), runtime.inputSystem().rig(), 1);
+    const auto play = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
+            pilot.beforeFrame(runtime.input());
+            runtime.step(kFrame);
+        }
+    };
+    play(0.5);
+    EXPECT_EQ(clicks, 0) << "a person takes a moment to read it";
+    play(0.5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(pilot.pressedNext());
 }
 
 }  // namespace
