@@ -209,6 +209,12 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
     const SeenEnemy* prey = preyIt == p.enemies.end() ? nullptr : &*preyIt;
     s.enemyToHunt = prey != nullptr;
 
+    // The unsticking clock runs only while the stick is pushed, from the frame it was pushed again.
+    if (!pushing_) {
+        progressMark_ = p.feet;
+        progressMarkTime_ = now;
+    }
+    pushing_ = false;
     mode_ = chooseMove(s);
     switch (mode_) {
         case MoveMode::Hold:
@@ -264,11 +270,7 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
 void Autopilot::walkTo(const Perception& p, engine::Vec3 goal, double now, float stopWithin) {
     const engine::NavMesh* mesh = navMesh(world_);
     if (!mesh) return;
-    if (flatDistance(p.feet, goal) <= stopWithin) {
-        progressMarkTime_ = now;
-        progressMark_ = p.feet;
-        return;
-    }
+    if (flatDistance(p.feet, goal) <= stopWithin) return;
     if (mode_ != MoveMode::BackAway && (now - lastPlan_ > kPlanSeconds || flatDistance(goal, planGoal_) > 1.0f)) {
         lastPlan_ = now;
         planGoal_ = goal;
@@ -292,6 +294,7 @@ void Autopilot::walkTo(const Perception& p, engine::Vec3 goal, double now, float
     if (now < sidestepUntil_) direction = sidestepDirection_;
 
     feeder_.next.move = stickToward(direction, p.view.yaw);
+    pushing_ = true;
     if (!target_ && !lookGoal_) lookGoal_ = ViewAngles{anglesOf(direction).yaw, 0};
 }
 

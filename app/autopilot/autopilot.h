@@ -75,6 +75,7 @@ private:
     // Unsticking: where it stood a second ago while pushing the stick.
     engine::Vec3 progressMark_;
     double progressMarkTime_ = 0;
+    bool pushing_ = false;  // the stick was pushed last frame
     double sidestepUntil_ = -1;
     engine::Vec3 sidestepDirection_;
     float scanDirection_ = 1;
