@@ -4,10 +4,10 @@
 
 namespace autopilot {
 
-bool isDry(const HandState& hand) { return !hand.melee && hand.magazine <= 0 && hand.spare <= 0; }
+bool isDry(const HandState& hand) { return hand.empty || (!hand.melee && hand.magazine <= 0 && hand.spare <= 0); }
 
 bool shouldReload(const HandState& hand, bool threatNear) {
-    if (!hand.drawn || hand.melee || hand.reloading || hand.spare <= 0 || hand.magazine >= hand.magazineSize)
+    if (!hand.drawn || hand.empty || hand.melee || hand.reloading || hand.spare <= 0 || hand.magazine >= hand.magazineSize)
         return false;
     if (hand.magazine <= 0) return true;
     return !threatNear && hand.magazine * 3 <= hand.magazineSize;
@@ -33,7 +33,7 @@ std::optional<int> weaponToDraw(const HandState& hand, std::span<const CarriedWe
 }
 
 bool TriggerFinger::update(bool wantFire, const HandState& hand, double now) {
-    const bool canFire = wantFire && hand.drawn && !hand.reloading && (hand.melee || hand.magazine > 0);
+    const bool canFire = wantFire && hand.drawn && !hand.empty && !hand.reloading && (hand.melee || hand.magazine > 0);
     if (!canFire) return held_ = false;
     if (hand.semiAuto || hand.melee) {
         // Let go for at least a frame between taps, and tap no faster than the weapon fires.

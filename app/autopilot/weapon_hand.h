@@ -8,7 +8,8 @@
 namespace autopilot {
 
 struct HandState {
-    bool drawn = false;      // a weapon is in hand and ready (not switching)
+    bool drawn = false;      // the hand is ready (not switching)
+    bool empty = false;      // nothing in it: the empty hands
     bool melee = false;      // a blade: no rounds, strikes at arm's length
     bool semiAuto = false;   // one shot a press
     bool reloading = false;
@@ -35,7 +36,8 @@ bool isDry(const HandState& hand);
 bool shouldReload(const HandState& hand, bool threatNear);
 
 // The weapon to draw instead of the one in hand: the gun with the most rounds once the drawn one
-// is dry, a blade when no gun has any, and back to a gun with rounds while a blade is drawn.
+// is dry (or the hands are empty), a blade when no gun has any, and back to a gun with rounds
+// while a blade is drawn.
 std::optional<int> weaponToDraw(const HandState& hand, std::span<const CarriedWeapon> carried);
 
 // The trigger finger, one call a frame: whether "Fire" is held this frame. A semi-automatic

@@ -100,7 +100,8 @@ void seeWeapons(const engine::World& world, Perception& p) {
     if (!drawn) return;
     HandState& hand = p.hand;
     hand.slot = holder->currentWeapon;
-    hand.drawn = !holder->switching && isUsable(*drawn);
+    hand.drawn = !holder->switching;
+    hand.empty = !isUsable(*drawn);
     hand.melee = isMelee(*drawn);
     hand.semiAuto = drawn->semiAuto;
     hand.reloading = drawn->reloading();

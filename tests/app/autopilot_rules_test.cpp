@@ -202,6 +202,9 @@ TEST(WeaponHand, SwitchesWhenDryAndBackWhenAGunHasRounds) {
     dryMp5.slot = 3;
     HandState switching = gun(0, 0);
     switching.drawn = false;
+    HandState emptyHands = gun(0, 0);
+    emptyHands.empty = true;
+    emptyHands.slot = 0;
     struct Case {
         const char* name;
         HandState hand;
@@ -217,6 +220,8 @@ TEST(WeaponHand, SwitchesWhenDryAndBackWhenAGunHasRounds) {
         {"blade, a gun with rounds", blade, {katana, mp5}, 3},
         {"blade, every gun dry", blade, {katana, m9}, std::nullopt},
         {"mid-switch", switching, {m9, katana}, std::nullopt},
+        {"empty hands, a gun with rounds", emptyHands, {katana, mp5}, 3},
+        {"empty hands, only a blade", emptyHands, {katana, m9}, 9},
     };
     for (const Case& c : cases) EXPECT_EQ(weaponToDraw(c.hand, c.carried), c.draw) << c.name;
 }
