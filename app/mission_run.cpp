@@ -14,6 +14,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "game/missions/gp_manager.h"
+#include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
 #include "game/weapons/player_weapons.h"
@@ -120,10 +121,34 @@ nlohmann::json optionalInt(const std::optional<int>& value) { return value ? nlo
 // next; a window without the button ends the run anyway.
 constexpr double kNextButtonWait = 5.0;
 
+// The mission's figures as the last frame of it left them: a next or home press takes the
+// mission's objects away with the scene.
+class AutoplayTally {
+public:
+    void afterFrame(const engine::World& world, AutoplayRunReport& a) {
+        if (!holder_) holder_.reset(world.findComponent<game::PlayerWeapons>());
+        if (!player_) player_.reset(world.findComponent<game::krelplayer>());
+        if (const game::PlayerWeapons* holder = holder_.get()) {
+            a.shots = a.hits = 0;
+            for (const game::WeaponBehavior* w : holder->object().getComponentsInChildren<game::WeaponBehavior>(true)) {
+                a.shots += w->shotsFired;
+                a.hits += w->hitsLanded;
+            }
+        }
+        if (const game::krelplayer* player = player_.get()) a.damageTaken = player->damageTaken;
+        if (!a.firstKillTime && game::PlayerPref::KillEnemy > 0) a.firstKillTime = game::GP_manager::timer;
+    }
+
+private:
+    engine::Ref<game::PlayerWeapons> holder_;
+    engine::Ref<game::krelplayer> player_;
+};
+
 // Plays frames with the autopilot at the controls until the mission is over for it: next pressed
 // on the completion window, the mission failed, the player gone home, or the time up.
-void playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWatch& watch,
-                   std::optional<double>& firstKillTime, bool& nextPressed) {
+AutoplayRunReport playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWatch& watch) {
+    AutoplayRunReport a;
+    AutoplayTally tally;
     autopilot::Autopilot pilot(runtime.world(), runtime.inputSystem().rig(), options.seed);
     const auto frames = std::llround(options.seconds / headlessFrameSeconds);
     double completedAt = -1;
@@ -131,29 +156,23 @@ void playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWa
         pilot.beforeFrame(runtime.input());
         runtime.step(headlessFrameSeconds);
         watch.afterFrame(runtime);
-        if (!firstKillTime && game::PlayerPref::KillEnemy > 0) firstKillTime = game::GP_manager::timer;
-        nextPressed = pilot.pressedNext();
-        if (nextPressed || watch.left(runtime)) return;
+        tally.afterFrame(runtime.world(), a);
+        a.nextPressed = pilot.pressedNext();
+        if (a.nextPressed || watch.left(runtime)) break;
         const std::string outcome = watch.outcome(runtime);
-        if (outcome == "failed") return;
+        if (outcome == "failed") break;
         if (outcome == "completed") {
             const double now = runtime.world().clock().unscaledTime();
             if (completedAt < 0) completedAt = now;
-            if (now - completedAt > kNextButtonWait) return;
+            if (now - completedAt > kNextButtonWait) break;
         }
     }
+    return a;
 }
 
-AutoplayRunReport autoplayReport(const MissionRunReport& report, std::optional<double> firstKillTime, bool nextPressed) {
-    AutoplayRunReport a;
-    a.nextPressed = nextPressed;
-    if (report.weapon) {
-        a.shots = report.weapon->shotsFired;
-        a.hits = report.weapon->hits;
-    }
+// The figures that follow from the run's end.
+void finishAutoplayReport(const MissionRunReport& report, AutoplayRunReport& a) {
     if (a.shots > 0) a.accuracy = static_cast<double>(a.hits) / a.shots;
-    a.damageTaken = report.enemies.damageTaken;
-    a.firstKillTime = firstKillTime;
     if (report.outcome == "completed")
         a.endedBy = "mission completed";
     else if (report.outcome == "failed")
@@ -164,7 +183,6 @@ AutoplayRunReport autoplayReport(const MissionRunReport& report, std::optional<d
         a.endedBy = "stopped";
     else
         a.endedBy = "time up";
-    return a;
 }
 
 }  // namespace
@@ -184,13 +202,12 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     const int scene = chooseMission(runtime, options.mission, options.difficulty);
 
     MissionWatch watch;
-    std::optional<double> firstKillTime;
-    bool nextPressed = false;
+    std::optional<AutoplayRunReport> autoplay;
     report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
         watch.afterFrame(runtime);
         if (options.autoplay)
-            playAutopilot(runtime, options, watch, firstKillTime, nextPressed);
+            autoplay = playAutopilot(runtime, options, watch);
         else
             stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
     }
@@ -209,7 +226,10 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
-    if (options.autoplay) report.autoplay = autoplayReport(report, firstKillTime, nextPressed);
+    if (options.autoplay) {
+        report.autoplay = autoplay.value_or(AutoplayRunReport{});
+        finishAutoplayReport(report, *report.autoplay);
+    }
     return report;
 }
 

@@ -32,6 +32,13 @@ check "autoplay seed 1 again" 0 "$zedline" --content "$content" --store "$dir/ag
 python3 -c 'import json,sys; a,b=(json.load(open(f)) for f in sys.argv[1:]); sys.exit(0 if a["autoplay"] == b["autoplay"] and a["time"] == b["time"] else 1)' \
   "$dir/seed1.json" "$dir/out" && pass || fail "seed 1 twice played differently"
 
+# Next on the last mission leads home, and the mission's objects go with its scene: the figures
+# are those of the mission's last frame.
+check "autoplay mission 9" 0 "$zedline" --content "$content" --store "$dir/nine.db" run --mission 9 --autoplay --json
+json_check "mission 9 ends at home with its figures" "$dir/out" \
+  "j['outcome'] == 'completed' and j['scene'] == 'ZombieMenu' and j['autoplay']['nextPressed'] and \
+   j['autoplay']['shots'] > 0 and j['autoplay']['hits'] > 0"
+
 # Cut short: the time is up before the mission ends; the text summary says so.
 check "autoplay for 5 s" 0 "$zedline" --content "$content" --store "$dir/short.db" run --mission 1 --autoplay --seconds 5
 expect_text "time up" "$dir/out" "ended by time up"
