@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autopilot/autopilot.h"
 #include "app/bench_chase.h"
 #include "app/bench_horde.h"
 #include "app/content_check.h"
@@ -51,7 +52,11 @@ struct RunOptions {
     bool json = false;
     std::string inputFile;
     ScreenshotRequest screenshot;
+    bool autoplay = false;
 };
+
+// An autoplay mission runs until it ends; this bounds one that never does.
+constexpr double autoplaySeconds = 600;
 
 std::filesystem::path contentRoot(const CommonOptions& common, const char* argv0) {
     return common.content.empty() ? engine::ContentLibrary::locateRoot(argv0) : std::filesystem::path(common.content);
@@ -119,7 +124,13 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
             const int sceneIndex =
                 options.mission > 0 ? chooseMission(runtime, options.mission, options.difficulty) : options.scene;
             std::string error;
-            if (!takeScreenshot(runtime, sceneIndex, options.screenshot, error)) {
+            ScreenshotRequest request = options.screenshot;
+            std::optional<autopilot::Autopilot> pilot;
+            if (options.autoplay) {
+                pilot.emplace(runtime.world(), runtime.inputSystem().rig(), common.seed);
+                request.afterFrame = [&] { pilot->beforeFrame(runtime.input()); };
+            }
+            if (!takeScreenshot(runtime, sceneIndex, request, error)) {
                 std::cerr << "zedline: no screenshot: " << error << '\n';
                 return 1;
             }
@@ -131,7 +142,9 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
             MissionRunOptions missionOptions;
             missionOptions.mission = options.mission;
             missionOptions.difficulty = options.difficulty;
-            missionOptions.seconds = options.seconds.value_or(60.0);
+            missionOptions.seconds = options.seconds.value_or(options.autoplay ? autoplaySeconds : 60.0);
+            missionOptions.autoplay = options.autoplay;
+            missionOptions.seed = common.seed;
             mission = runMission(runtime, missionOptions);
         } else {
             scene = runScene(runtime, options.scene, options.seconds.value_or(3.0));
@@ -217,9 +230,13 @@ int main(int argc, char** argv) {
     run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
         ->check(numberFrom(0, longestRunSeconds));
     run->add_flag("--json", runOptions.json, "Print the summary as one JSON object");
-    run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")
-        ->check(nonEmptyPath())
-        ->check(CLI::ExistingFile);
+    CLI::Option* inputOption =
+        run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")
+            ->check(nonEmptyPath())
+            ->check(CLI::ExistingFile);
+    run->add_flag("--autoplay", runOptions.autoplay, "The autopilot plays the mission (default --seconds 600)")
+        ->needs(missionOption)
+        ->excludes(inputOption);
     CLI::Option* screenshotOption =
         run->add_option("--screenshot", runOptions.screenshot.file, "Draw offscreen and write this frame as a PNG")
             ->check(nonEmptyPath());

@@ -1,10 +1,12 @@
 #include "app/mission_run.h"
 
+#include <cmath>
 #include <map>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot/autopilot.h"
 #include "app/runtime.h"
 #include "app/scene_run.h"
 #include "game/state/mission_table.h"
@@ -13,6 +15,7 @@
 #include "engine/core/log.h"
 #include "game/menus/mission_description.h"
 #include "game/missions/gp_manager.h"
+#include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
 #include "game/weapons/breakable_object.h"
@@ -69,6 +72,9 @@ public:
         if (!manager_) manager_.reset(runtime.world().findComponent<game::GP_manager>(true));
         if (manager_) last_ = manager_->outcome();
     }
+
+    bool ended() const { return last_ != game::GP_manager::Outcome::Running; }
+    bool left(Runtime& runtime) const { return !manager_ && !isMissionScene(runtime.scenes().activeSceneIndex()); }
 
     std::string outcome(Runtime& runtime) const {
         using Outcome = game::GP_manager::Outcome;
@@ -129,6 +135,74 @@ std::vector<PropReport> propsStanding(const engine::World& world) {
 
 nlohmann::json optionalInt(const std::optional<int>& value) { return value ? nlohmann::json(*value) : nlohmann::json(nullptr); }
 
+// After the completion window opens, this long (of unscaled time) for the autopilot to press
+// next; a window without the button ends the run anyway.
+constexpr double kNextButtonWait = 5.0;
+
+// The mission's figures as the last frame of it left them: a next or home press takes the
+// mission's objects away with the scene.
+class AutoplayTally {
+public:
+    void afterFrame(const engine::World& world, AutoplayRunReport& a) {
+        if (!holder_) holder_.reset(world.findComponent<game::PlayerWeapons>());
+        if (!player_) player_.reset(world.findComponent<game::krelplayer>());
+        if (const game::PlayerWeapons* holder = holder_.get()) {
+            a.shots = a.hits = 0;
+            for (const game::WeaponBehavior* w : holder->object().getComponentsInChildren<game::WeaponBehavior>(true)) {
+                a.shots += w->shotsFired;
+                a.hits += w->hitsLanded;
+            }
+        }
+        if (const game::krelplayer* player = player_.get()) a.damageTaken = player->damageTaken;
+        if (!a.firstKillTime && game::PlayerPref::KillEnemy > 0) a.firstKillTime = game::GP_manager::timer;
+    }
+
+private:
+    engine::Ref<game::PlayerWeapons> holder_;
+    engine::Ref<game::krelplayer> player_;
+};
+
+// Plays frames with the autopilot at the controls until the mission is over for it: next pressed
+// on the completion window, the mission failed, the player gone home, or the time up.
+AutoplayRunReport playAutopilot(Runtime& runtime, const MissionRunOptions& options, MissionWatch& watch) {
+    AutoplayRunReport a;
+    AutoplayTally tally;
+    autopilot::Autopilot pilot(runtime.world(), runtime.inputSystem().rig(), options.seed);
+    const auto frames = std::llround(options.seconds / headlessFrameSeconds);
+    double completedAt = -1;
+    for (long long frame = 0; frame < frames && !stopRequested(); ++frame) {
+        pilot.beforeFrame(runtime.input());
+        runtime.step(headlessFrameSeconds);
+        watch.afterFrame(runtime);
+        tally.afterFrame(runtime.world(), a);
+        a.nextPressed = pilot.pressedNext();
+        if (a.nextPressed || watch.left(runtime)) break;
+        const std::string outcome = watch.outcome(runtime);
+        if (outcome == "failed") break;
+        if (outcome == "completed") {
+            const double now = runtime.world().clock().unscaledTime();
+            if (completedAt < 0) completedAt = now;
+            if (now - completedAt > kNextButtonWait) break;
+        }
+    }
+    return a;
+}
+
+// The figures that follow from the run's end.
+void finishAutoplayReport(const MissionRunReport& report, AutoplayRunReport& a) {
+    if (a.shots > 0) a.accuracy = static_cast<double>(a.hits) / a.shots;
+    if (report.outcome == "completed")
+        a.endedBy = "mission completed";
+    else if (report.outcome == "failed")
+        a.endedBy = report.health <= 0 ? "player died" : "mission failed";
+    else if (report.outcome == "home")
+        a.endedBy = "left the mission";
+    else if (report.outcome == "stopped")
+        a.endedBy = "stopped";
+    else
+        a.endedBy = "time up";
+}
+
 }  // namespace
 
 int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty) {
@@ -151,10 +225,14 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     const int scene = chooseMission(runtime, options.mission, options.difficulty);
 
     MissionWatch watch;
+    std::optional<AutoplayRunReport> autoplay;
     report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
         watch.afterFrame(runtime);
-        stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
+        if (options.autoplay)
+            autoplay = playAutopilot(runtime, options, watch);
+        else
+            stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
     }
     report.mission = game::PlayerPref::MissionNo;
     report.outcome = watch.outcome(runtime);
@@ -172,6 +250,10 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     for (auto& e : changedSince(before, runtime.store().entries()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
     report.log = capture.lines();
+    if (options.autoplay) {
+        report.autoplay = autoplay.value_or(AutoplayRunReport{});
+        finishAutoplayReport(report, *report.autoplay);
+    }
     return report;
 }
 
@@ -208,6 +290,19 @@ void printEnemyLine(const EnemyRunReport& enemies, std::ostream& out) {
     list("weapon", enemies.killsByWeapon);
     list("hit area", enemies.killsByArea);
     out << '\n';
+}
+
+// "autoplay: 40 shots, 22 hits (55% accuracy), 64 damage taken, first kill at 14.2 s; ended by mission
+// completed, next pressed"
+void printAutoplayLine(const AutoplayRunReport& a, std::ostream& out) {
+    out << "autoplay: " << a.shots << " shots, " << a.hits << " hits";
+    if (a.accuracy) out << " (" << std::lround(*a.accuracy * 100) << "% accuracy)";
+    out << ", " << a.damageTaken << " damage taken, ";
+    if (a.firstKillTime)
+        out << "first kill at " << *a.firstKillTime << " s";
+    else
+        out << "no kill";
+    out << "; ended by " << a.endedBy << (a.nextPressed ? ", next pressed" : "") << '\n';
 }
 
 }  // namespace
@@ -252,6 +347,14 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
         for (const auto& p : report.props)
             j["props"].push_back({{"name", p.name}, {"state", p.state}, {"position", {p.position.x, p.position.y, p.position.z}}});
         if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
+        if (const auto& a = report.autoplay)
+            j["autoplay"] = {{"shots", a->shots},
+                             {"hits", a->hits},
+                             {"accuracy", a->accuracy ? nlohmann::json(*a->accuracy) : nlohmann::json(nullptr)},
+                             {"damageTaken", a->damageTaken},
+                             {"firstKillTime", a->firstKillTime ? nlohmann::json(*a->firstKillTime) : nlohmann::json(nullptr)},
+                             {"endedBy", a->endedBy},
+                             {"nextPressed", a->nextPressed}};
         out << j.dump() << '\n';
         return;
     }
@@ -263,6 +366,7 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
         out << "player at (" << report.position->x << ", " << report.position->y << ", " << report.position->z << ")\n";
     printWeaponLine(report.weapon, report.targetsHit, out);
     printEnemyLine(report.enemies, out);
+    if (report.autoplay) printAutoplayLine(*report.autoplay, out);
     for (const auto& e : report.savedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
     for (const auto& e : report.unsavedKeys)
         out << "not saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << " (this run only)\n";

@@ -1,6 +1,7 @@
 #pragma once
 // `zedline run --mission N`: plays a mission headless and sums up what happened.
 #include "app/enemy_report.h"
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,6 +16,21 @@ struct MissionRunOptions {
     int mission = 1;
     std::optional<std::string> difficulty;  // written to "GameplayDifficulty" first
     double seconds = 60.0;
+    bool autoplay = false;    // the autopilot plays, through the input rig
+    std::uint64_t seed = 1;   // of the autopilot's aim
+};
+
+// What an autoplay run adds to the summary.
+struct AutoplayRunReport {
+    int shots = 0;  // over every weapon
+    int hits = 0;   // shots that reached a character
+    std::optional<double> accuracy;  // hits per shot; none before the first shot
+    float damageTaken = 0;
+    std::optional<double> firstKillTime;  // mission clock at the first kill
+    // "mission completed", "player died", "mission failed", "left the mission", "time up" or
+    // "stopped".
+    std::string endedBy;
+    bool nextPressed = false;  // it clicked the completion window's next button
 };
 
 // The player's weapons at the end of a run.
@@ -61,6 +77,7 @@ struct MissionRunReport {
     std::vector<std::string> log;
     std::string stoppedBy;  // the signal that cut the run short, if one did
     bool loaded = false;
+    std::optional<AutoplayRunReport> autoplay;  // an autoplay run's figures
 };
 
 // Makes the choices the menu makes before a mission scene loads: the saved difficulty, the

@@ -12,7 +12,7 @@ bool takeScreenshot(Runtime& runtime, int sceneIndex, const ScreenshotRequest& r
         error = "scene " + std::to_string(sceneIndex) + " could not be loaded (see the log)";
         return false;
     }
-    stepHeadless(runtime, request.atSeconds);
+    stepHeadless(runtime, request.atSeconds, request.afterFrame);
     if (stopRequested()) {
         error = "stopped by " + stopSignalName() + " before the frame was reached";
         return false;

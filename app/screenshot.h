@@ -1,6 +1,7 @@
 #pragma once
 // Drawing a headless run offscreen and writing one frame as a PNG.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 class Runtime;
@@ -8,6 +9,7 @@ class Runtime;
 struct ScreenshotRequest {
     std::filesystem::path file;
     double atSeconds = 1.0;
+    std::function<void()> afterFrame;  // called after each frame stepped, as a player's hands would act
 };
 
 // Loads the scene, steps it to the requested time and writes that frame. False with the reason.

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# End-to-end runs of the autopilot: it plays mission 1 through the input rig alone and wins it
+# whatever the seed, the summary carries its figures, and wrong values are refused.
+set -u
+zedline=$1
+content=$2
+here=$(dirname "$0")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+. "$here/run_checks.sh"
+
+for seed in 1 2 3; do
+  check "autoplay seed $seed" 0 "$zedline" --content "$content" --store "$dir/seed$seed.db" --seed "$seed" \
+    run --mission 1 --difficulty Easy --autoplay --json
+  cp "$dir/out" "$dir/seed$seed.json"
+  json_check "seed $seed completes mission 1" "$dir/out" \
+    "j['outcome'] == 'completed' and j['kills'] >= 10 and j['autoplay']['endedBy'] == 'mission completed' and \
+     j['autoplay']['nextPressed']"
+  json_check "seed $seed reports its play" "$dir/out" \
+    "j['autoplay']['shots'] > 0 and 0 < j['autoplay']['hits'] <= j['autoplay']['shots'] and \
+     abs(j['autoplay']['accuracy'] - j['autoplay']['hits'] / j['autoplay']['shots']) < 1e-9 and \
+     j['autoplay']['damageTaken'] == j['enemies']['damageTaken'] and 0 < j['autoplay']['firstKillTime'] <= j['time'] and \
+     j['autoplay']['shots'] == j['weapon']['shotsFired']"
+  json_check "seed $seed is paid once" "$dir/out" "j['savedKeys']['Total_unlock_levels'] == 2"
+done
+python3 -c 'import json,sys; a=[json.load(open(f))["autoplay"] for f in sys.argv[1:]]; sys.exit(0 if len({json.dumps(x, sort_keys=True) for x in a}) > 1 else 1)' \
+  "$dir/seed1.json" "$dir/seed2.json" "$dir/seed3.json" && pass || fail "the seed changes how the autopilot aims"
+
+# The same seed plays the same run, to the shot.
+check "autoplay seed 1 again" 0 "$zedline" --content "$content" --store "$dir/again.db" --seed 1 \
+  run --mission 1 --difficulty Easy --autoplay --json
+python3 -c 'import json,sys; a,b=(json.load(open(f)) for f in sys.argv[1:]); sys.exit(0 if a["autoplay"] == b["autoplay"] and a["time"] == b["time"] else 1)' \
+  "$dir/seed1.json" "$dir/out" && pass || fail "seed 1 twice played differently"
+
+# Next on the last mission leads home, and the mission's objects go with its scene: the figures
+# are those of the mission's last frame.
+check "autoplay mission 9" 0 "$zedline" --content "$content" --store "$dir/nine.db" run --mission 9 --autoplay --json
+json_check "mission 9 ends at home with its figures" "$dir/out" \
+  "j['outcome'] == 'completed' and j['scene'] == 'ZombieMenu' and j['autoplay']['nextPressed'] and \
+   j['autoplay']['shots'] > 0 and j['autoplay']['hits'] > 0"
+
+# Cut short: the time is up before the mission ends; the text summary says so.
+check "autoplay for 5 s" 0 "$zedline" --content "$content" --store "$dir/short.db" run --mission 1 --autoplay --seconds 5
+expect_text "time up" "$dir/out" "ended by time up"
+grep -q "next pressed" "$dir/out" && fail "next pressed before the mission ended" || pass
+expect_text "the autoplay line" "$dir/out" "autoplay: "
+check "a plain run has no autoplay figures" 0 "$zedline" --content "$content" --store "$dir/plain.db" run --mission 1 \
+  --seconds 1 --json
+json_check "no autoplay object" "$dir/out" "'autoplay' not in j"
+
+# Wrong values: one clear line and exit code 2, nothing played.
+check "a bad difficulty" 2 "$zedline" --content "$content" --store "$dir/bad.db" run --mission 1 --autoplay --difficulty Easiest
+expect_text "the difficulty is named" "$dir/err" "--difficulty"
+for seed in -1 abc 1.5 ""; do
+  check "a bad seed '$seed'" 2 "$zedline" --content "$content" --store "$dir/bad.db" --seed "$seed" run --mission 1 --autoplay
+  expect_text "the seed is explained" "$dir/err" "expected a whole number"
+done
+check "autoplay needs a mission" 2 "$zedline" --content "$content" --store "$dir/bad.db" run --scene 2 --autoplay
+check "autoplay or a script, not both" 2 "$zedline" --content "$content" --store "$dir/bad.db" run --mission 1 --autoplay \
+  --input "$here/walk_two_seconds.txt"
+[ ! -e "$dir/bad.db" ] && pass || fail "a refused command made a store"
+
+finish
