@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/bench_timing.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -24,7 +24,11 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using bench::meanOf;
+using bench::medianOf;
+using bench::secondsSince;
+using bench::SteadyClock;
+using bench::TimedSystem;
 
 constexpr float stepSeconds = 0.02f;  // 50 Hz
 constexpr int warmUpSteps = 50;
@@ -51,10 +55,6 @@ constexpr float overlapSlack = 0.05f;
 constexpr int levelLayer = 0;
 constexpr int characterLayer = 8;
 
-double secondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
 // The seconds each part took in the step being measured, and what the agents did.
 struct ChaseLedger {
     double navigation = 0;
@@ -64,28 +64,6 @@ struct ChaseLedger {
     long long raysCast = 0;
     long long raysBlocked = 0;
     long long repaths = 0;
-};
-
-// Stands in for an engine system in the world's frame, passing every call on and timing it.
-class TimedSystem final : public engine::WorldSystem {
-public:
-    TimedSystem(engine::WorldSystem& inner, double& seconds) : inner_(inner), seconds_(seconds) {}
-
-    void beginFrame(engine::World& world) override { timed([&] { inner_.beginFrame(world); }); }
-    void fixedStep(engine::World& world) override { timed([&] { inner_.fixedStep(world); }); }
-    void layout(engine::World& world) override { timed([&] { inner_.layout(world); }); }
-    void draw(engine::World& world) override { timed([&] { inner_.draw(world); }); }
-
-private:
-    template <class Call>
-    void timed(Call call) {
-        const auto start = SteadyClock::now();
-        call();
-        seconds_ += secondsSince(start);
-    }
-
-    engine::WorldSystem& inner_;
-    double& seconds_;
 };
 
 // Counts the world's fixed steps, so a frame that ran none or two is caught.
@@ -213,18 +191,6 @@ int countOverlaps(const std::vector<engine::Vec3>& places) {
         for (std::size_t j = i + 1; j < places.size(); ++j)
             if (acrossFloor(places[i], places[j]) < tooClose) ++pairs;
     return pairs;
-}
-
-double meanOf(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last) {
-    return first == last ? 0.0 : std::accumulate(first, last, 0.0) / static_cast<double>(last - first);
-}
-
-double medianOf(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    if (values.size() % 2 == 1) return *middle;
-    return (*middle + *std::max_element(values.begin(), middle)) / 2;
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/bench_timing.h"
 #include "engine/anim/anim_hook_order.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
@@ -33,7 +33,11 @@
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using bench::meanOf;
+using bench::medianOf;
+using bench::secondsSince;
+using bench::SteadyClock;
+using bench::TimedSystem;
 
 constexpr double frameSeconds = 1.0 / 60.0;
 // Two seconds: the characters' loops wait a second after the load and are blind for a second
@@ -58,10 +62,6 @@ constexpr float snapDistance = 20.0f;  // how far a start point may be moved ont
 constexpr int playerLayer = 11;
 constexpr int playerLeanLayer = 20;
 
-double secondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
-}
-
 // The seconds each part took, summed as the frames run.
 struct HordeLedger {
     double navigation = 0;
@@ -72,37 +72,6 @@ struct HordeLedger {
     bool inFixedHooks = false;
     SteadyClock::time_point frameHooksStart{};
     SteadyClock::time_point animationStart{};
-};
-
-// Stands in for an engine system in the world's frame, passing every call on and timing it.
-class TimedSystem final : public engine::WorldSystem {
-public:
-    TimedSystem(engine::WorldSystem& inner, double& seconds, HordeLedger* closesFixedHooks = nullptr)
-        : inner_(inner), seconds_(seconds), ledger_(closesFixedHooks) {}
-
-    void beginFrame(engine::World& world) override { timed([&] { inner_.beginFrame(world); }); }
-    void fixedStep(engine::World& world) override {
-        // The fixed-step hooks of every component ran just before the physics.
-        if (ledger_ && ledger_->inFixedHooks) {
-            ledger_->characters += secondsSince(ledger_->fixedHooksStart);
-            ledger_->inFixedHooks = false;
-        }
-        timed([&] { inner_.fixedStep(world); });
-    }
-    void layout(engine::World& world) override { timed([&] { inner_.layout(world); }); }
-    void draw(engine::World& world) override { timed([&] { inner_.draw(world); }); }
-
-private:
-    template <class Call>
-    void timed(Call call) {
-        const auto start = SteadyClock::now();
-        call();
-        seconds_ += secondsSince(start);
-    }
-
-    engine::WorldSystem& inner_;
-    double& seconds_;
-    HordeLedger* ledger_;
 };
 
 // Marks in the hook order: the first hook of the fixed step and of the frame, and the two sides
@@ -146,7 +115,13 @@ public:
         : world_(world),
           physics_(physics),
           nav_(nav),
-          timedPhysics_(physics, ledger.physics, &ledger),
+          // The fixed-step hooks of every component ran just before the physics.
+          timedPhysics_(physics, ledger.physics,
+                        [&ledger] {
+                            if (!ledger.inFixedHooks) return;
+                            ledger.characters += secondsSince(ledger.fixedHooksStart);
+                            ledger.inFixedHooks = false;
+                        }),
           timedNav_(nav, ledger.navigation) {
         world_.removeSystem(physics_);
         world_.removeSystem(nav_);
@@ -251,18 +226,6 @@ void holdStill(engine::SceneObject& player, engine::Vec3 at) {
 }
 
 float acrossFloor(engine::Vec3 a, engine::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-double meanOf(const std::vector<double>& values) {
-    return values.empty() ? 0.0 : std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-}
-
-double medianOf(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    if (values.size() % 2 == 1) return *middle;
-    return (*middle + *std::max_element(values.begin(), middle)) / 2;
-}
 
 void registerMarks() {
     engine::registerType<FirstHookMark>("HordeBenchFirstHookMark");
