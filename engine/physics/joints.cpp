@@ -109,7 +109,8 @@ void WorldImpl::syncJoints(float dt) {
             j.broken_ = true;
             continue;
         }
-        const Rigidbody* own = j.object().getComponent<Rigidbody>();
+        if (!slot.ownBody) slot.ownBody.reset(j.object().getComponent<Rigidbody>());
+        const Rigidbody* own = slot.ownBody.get();
         BodySlot* a = own ? own->slot_ : nullptr;
         const Rigidbody* other = j.connectedBody.get();
         BodySlot* b = other ? other->slot_ : nullptr;

@@ -83,6 +83,7 @@ struct JointSlot {
     std::unique_ptr<btTypedConstraint> constraint;
     BodySlot* bodyA = nullptr;  // the bodies the constraint was built between
     BodySlot* bodyB = nullptr;
+    Ref<Rigidbody> ownBody;  // the joint's object's body, found again only once it has gone
     std::size_t index = 0;  // in WorldImpl::joints
 };
 
