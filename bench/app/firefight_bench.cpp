@@ -1,6 +1,7 @@
-// A firefight: the M4 held on the trigger at 30 shots a second (and at its own rate) into the test level, every shot's
-// work included (the shot, its hits and their effects, the flash, light and smoke, the case and
-// its landing sound), beside the same frames with the trigger left alone. Heap allocations are
+// A firefight: the M4 held on the trigger at 30 shots a second (and at its own rate) into the test
+// level, every shot's work included (the shot, its hits on the ground, walls, boards and the
+// characters, their marks and effects, the tracer, the flash, light and smoke, the case and its
+// landing sound), beside the same frames with the trigger left alone. Heap allocations are
 // counted by this executable's own operator new, once the pool is made and the first seconds of
 // fire have filled every buffer; a shot that allocates shows here.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include "app/runtime.h"
 #include "engine/input/input_rig.h"
 #include "engine/input/input_system.h"
+#include "game/player/krelplayer.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
 #include "game/weapons/player_weapons.h"
@@ -52,16 +54,28 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kShotsPerSecond = 30;
-constexpr int kWarmUpFrames = 600;  // ten seconds of fire: every pooled copy used, every buffer grown
+constexpr int kWarmUpFrames = 600;    // ten seconds of fire: every pooled copy used, every buffer grown
+constexpr int kSettleFrames = 300;    // after the trigger is let go: the last cases land and lie still
+constexpr int kBaselineFrames = 600;  // frames without fire, measured in the same run
+constexpr int kRewarmFrames = 120;    // fire again before the measured frames
 constexpr float kAimDown = -6;  // degrees: down the range, so shots meet the ground, walls and boards
 
-// Holds the aim where it started against the climb of sustained fire, so every shot hits something.
-void holdAim(game::SmoothMouseLook* look) {
-    if (!look) return;
-    look->rotationX = 0;
-    look->rotationY = kAimDown;
-    look->recoilX = look->recoilY = 0;
-}
+// The shooter held where the firefight needs him: the aim where it started, against the climb of
+// sustained fire, so every shot hits something; and his health topped up, so the mission's
+// characters, who come and bite, never end the mission half-way through a measurement.
+struct Shooter {
+    game::SmoothMouseLook* look = nullptr;
+    game::krelplayer* player = nullptr;
+
+    void hold() const {
+        if (look) {
+            look->rotationX = 0;
+            look->rotationY = kAimDown;
+            look->recoilX = look->recoilY = 0;
+        }
+        if (player) player->hitPoints = player->maximumHitPoints;
+    }
+};
 
 RuntimeOptions options() {
     RuntimeOptions o;
@@ -71,8 +85,8 @@ RuntimeOptions options() {
 }
 
 // Mission 8 (the M4 is carried), past the first seconds, the M4 drawn and ready, made to fire at
-// 30 shots a second from a magazine that never runs dry.
-game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float shotsPerSecond = kShotsPerSecond) {
+// the given rate from a magazine that never runs dry.
+game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float shotsPerSecond) {
     game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 8;
     if (!runtime.scenes().loadNow(2).empty()) {
         state.SkipWithError("the mission scene did not load");
@@ -101,38 +115,81 @@ game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float s
     return m4;
 }
 
+Shooter shooterOf(Runtime& runtime) {
+    return {runtime.world().findComponent<game::SmoothMouseLook>(true), runtime.world().findComponent<game::krelplayer>(true)};
+}
+
+void stepFrames(Runtime& runtime, const Shooter& shooter, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        shooter.hold();
+        runtime.step(kFrame);
+    }
+}
+
+// Heap allocations a frame over `frames` frames.
+double allocationsPerFrame(Runtime& runtime, const Shooter& shooter, int frames) {
+    const long long before = allocations.load();
+    stepFrames(runtime, shooter, frames);
+    return static_cast<double>(allocations.load() - before) / frames;
+}
+
 // Arguments: cases 1, the gun ejects its cases as shipped, 0 none, which shows what the cases
 // (their ejection, landing sounds and contacts in the physics step) add to a shot; and the rate,
 // 30 shots a second, or 12, about the M4's own.
+//
+// The shot's allocations are what the firing frames allocate beyond frames without fire measured
+// in the same run, just before (the trigger let go, the cases settled): those are the rest of the
+// game's, reported as baseline_allocs_per_frame. Beside it, within the firing frames, the frames
+// a shot left in against those between shots (shot_frame_extra_allocs).
 void BM_Firefight(benchmark::State& state) {
     Runtime runtime(options());
     const auto shotsPerSecond = static_cast<float>(state.range(1));
     game::WeaponBehavior* m4 = m4Drawn(runtime, state, shotsPerSecond);
     if (!m4) return;
     m4->spawnShell = state.range(0) != 0;
-    auto* look = runtime.world().findComponent<game::SmoothMouseLook>(true);
+    const Shooter shooter = shooterOf(runtime);
     engine::InputRig& rig = runtime.inputSystem().rig();
-    rig.press(rig.buttonId("Fire"));
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        holdAim(look);
-        runtime.step(kFrame);
-    }
+    const engine::ButtonId fire = rig.buttonId("Fire");
+    rig.press(fire);
+    stepFrames(runtime, shooter, kWarmUpFrames);
+    rig.release(fire);
+    stepFrames(runtime, shooter, kSettleFrames);
+    const int shotsBeforeBaseline = m4->shotsFired;
+    const double baseline = allocationsPerFrame(runtime, shooter, kBaselineFrames);
+    if (m4->shotsFired != shotsBeforeBaseline) state.SkipWithError("a shot left without the trigger");
+    rig.press(fire);
+    stepFrames(runtime, shooter, kRewarmFrames);
 
     const int shotsBefore = m4->shotsFired;
     const long long allocationsBefore = allocations.load();
     long long frames = 0;
+    long long shotFrames = 0;
+    long long shotFrameAllocations = 0;
     for (auto _ : state) {
-        holdAim(look);
+        shooter.hold();
+        const int shotsThen = m4->shotsFired;
+        const long long then = allocations.load();
         runtime.step(kFrame);
         ++frames;
+        if (m4->shotsFired != shotsThen) {
+            ++shotFrames;
+            shotFrameAllocations += allocations.load() - then;
+        }
     }
     const long long allocated = allocations.load() - allocationsBefore;
     const int shots = m4->shotsFired - shotsBefore;
     const double seconds = static_cast<double>(frames) * kFrame;
     if (seconds > 1.0 && shots / seconds < 0.9 * shotsPerSecond) state.SkipWithError("the gun fell behind its rate");
+    const long long quietFrames = frames - shotFrames;
     state.counters["shots_per_s"] = shots / seconds;
-    state.counters["allocs_per_shot"] = shots > 0 ? static_cast<double>(allocated) / shots : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
+    state.counters["baseline_allocs_per_frame"] = baseline;
+    state.counters["allocs_per_shot"] =
+        shots > 0 ? (static_cast<double>(allocated) - baseline * static_cast<double>(frames)) / shots : 0.0;
+    if (shotFrames > 0 && quietFrames > 0)
+        state.counters["shot_frame_extra_allocs"] =
+            static_cast<double>(shotFrameAllocations) / static_cast<double>(shotFrames) -
+            static_cast<double>(allocated - shotFrameAllocations) / static_cast<double>(quietFrames);
 }
 BENCHMARK(BM_Firefight)
     ->ArgNames({"cases", "shots_per_s"})
@@ -142,21 +199,18 @@ BENCHMARK(BM_Firefight)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
 
-// The same frames without a shot: what a frame costs and allocates on its own.
+// The same frames in a run that never fires: what a frame costs and allocates on its own.
 void BM_FrameWithoutFire(benchmark::State& state) {
     Runtime runtime(options());
-    game::WeaponBehavior* m4 = m4Drawn(runtime, state);
+    game::WeaponBehavior* m4 = m4Drawn(runtime, state, kShotsPerSecond);
     if (!m4) return;
-    auto* look = runtime.world().findComponent<game::SmoothMouseLook>(true);
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        holdAim(look);
-        runtime.step(kFrame);
-    }
+    const Shooter shooter = shooterOf(runtime);
+    stepFrames(runtime, shooter, kWarmUpFrames);
     const int shotsBefore = m4->shotsFired;
     const long long allocationsBefore = allocations.load();
     long long frames = 0;
     for (auto _ : state) {
-        holdAim(look);
+        shooter.hold();
         runtime.step(kFrame);
         ++frames;
     }

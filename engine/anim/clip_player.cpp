@@ -189,7 +189,8 @@ void ClipPlayer::advance(float seconds) {
 
 void ClipPlayer::writePose() {
     mixer_.beginFrame();
-    std::vector<int> layers;
+    std::vector<int>& layers = layerScratch_;
+    layers.clear();
     for (const auto& s : states_)
         if (s->playing_ && s->weight_ > 0.0f) layers.push_back(s->layer);
     std::sort(layers.begin(), layers.end(), std::greater<>());

@@ -81,6 +81,7 @@ private:
         const AnimationEvent* event;
     };
     std::vector<PendingEvent> pendingEvents_;
+    std::vector<int> layerScratch_;  // the layers being written, kept so a frame's pose costs no heap
 };
 
 }  // namespace engine

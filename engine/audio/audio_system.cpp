@@ -219,9 +219,11 @@ void AudioSystem::layout(World& world) {
                 heard.push_back({&p, {p.gain, std::abs(pitch) * mix.rateFactor, mix.direction}, source->loop && !p.oneShot});
         }
     }
-    // The loudest get voices; ties keep the order sounds started in.
-    std::stable_sort(heard.begin(), heard.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.playback->gain > b.playback->gain; });
+    // The loudest get voices; ties keep the order sounds started in. An insertion sort is stable
+    // without the scratch buffer a stable sort takes from the heap, and the list is short.
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        for (std::size_t j = i; j > 0 && heard[j].playback->gain > heard[j - 1].playback->gain; --j)
+            std::swap(heard[j], heard[j - 1]);
     const std::size_t capacity = static_cast<std::size_t>(backend_->voiceCapacity());
     for (std::size_t i = capacity; i < heard.size(); ++i) releaseVoice(heard[i].playback->voice);
     for (std::size_t i = 0; i < heard.size() && i < capacity; ++i) {

@@ -51,7 +51,7 @@ SequenceId Component::startSequence(Sequence sequence, std::string_view name) {
         logWarning("Sequence \"" + std::string(name) + "\" not started: \"" + object_->name() + "\" is inactive");
         return 0;
     }
-    return world().sequences().start(this, std::move(sequence), std::string(name));
+    return world().sequences().start(this, std::move(sequence), name);
 }
 
 void Component::stopSequence(std::string_view name) { world().sequences().stop(this, name); }

@@ -1,10 +1,13 @@
 #pragma once
 // Timed sequences: C++20 coroutines that wait in game time, real time, frames or on conditions.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 #include <variant>
+
+#include "engine/core/sequence_frame_pool.h"
 
 namespace engine {
 
@@ -29,6 +32,10 @@ public:
         SequenceWait wait;
         SequenceRunner* runner = nullptr;
         SequenceId id = 0;
+
+        // Frames come from the recycled pool, so starting a sequence allocates nothing once warm.
+        static void* operator new(std::size_t size) { return sequence_frames::take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { sequence_frames::give(frame, size); }
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

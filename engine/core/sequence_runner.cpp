@@ -10,17 +10,32 @@ namespace engine {
 
 SequenceRunner::~SequenceRunner() { stopEverything(); }
 
-SequenceId SequenceRunner::start(Component* owner, Sequence sequence, std::string name) {
-    auto entry = std::make_unique<Entry>();
+std::unique_ptr<SequenceRunner::Entry> SequenceRunner::newEntry() {
+    if (spareEntries_.empty()) return std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry = std::move(spareEntries_.back());
+    spareEntries_.pop_back();
+    return entry;
+}
+
+void SequenceRunner::recycle(std::unique_ptr<Entry> entry) {
+    std::string name = std::move(entry->name);  // its buffer serves the next name
+    name.clear();
+    *entry = Entry{};
+    entry->name = std::move(name);
+    spareEntries_.push_back(std::move(entry));
+}
+
+SequenceId SequenceRunner::start(Component* owner, Sequence sequence, std::string_view name) {
+    auto entry = newEntry();
     entry->owner = owner;
     entry->ownerRef = owner;
-    entry->name = std::move(name);
+    entry->name.assign(name);
     return launch(std::move(entry), std::move(sequence));
 }
 
 SequenceId SequenceRunner::startChild(SequenceId parent, Sequence sequence) {
     const Entry* p = find(parent);
-    auto entry = std::make_unique<Entry>();
+    auto entry = newEntry();
     entry->parent = parent;
     entry->owner = p ? p->owner : nullptr;
     entry->ownerRef = p ? p->ownerRef : Ref<Component>();
@@ -91,10 +106,11 @@ void SequenceRunner::resumeDue() {
 
 void SequenceRunner::resumeEndOfFrame() {
     ++busy_;
-    std::vector<SequenceId> waiting;
+    endOfFrameWaiting_.clear();
     for (const auto& e : entries_)
-        if (!e->stopped && std::holds_alternative<wait::EndOfFrame>(e->handle.promise().wait)) waiting.push_back(e->id);
-    for (SequenceId id : waiting)
+        if (!e->stopped && std::holds_alternative<wait::EndOfFrame>(e->handle.promise().wait))
+            endOfFrameWaiting_.push_back(e->id);
+    for (SequenceId id : endOfFrameWaiting_)
         if (Entry* e = find(id); e && !e->stopped) resume(*e);
     --busy_;
     collect();
@@ -159,7 +175,14 @@ void SequenceRunner::collect() {
             e->handle.destroy();
             e->handle = {};
         }
-    std::erase_if(entries_, [](const auto& e) { return e->stopped && !e->running; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->stopped && !entries_[i]->running)
+            recycle(std::move(entries_[i]));
+        else
+            entries_[kept++].swap(entries_[i]);
+    }
+    entries_.resize(kept);
 }
 
 }  // namespace engine

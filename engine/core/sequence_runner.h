@@ -2,6 +2,7 @@
 // Owns every running timed sequence and resumes each when its wait is over.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -20,7 +21,7 @@ public:
     SequenceRunner& operator=(const SequenceRunner&) = delete;
 
     // Runs the sequence at once up to its first wait. Returns 0 when it finished right away.
-    SequenceId start(Component* owner, Sequence sequence, std::string name = {});
+    SequenceId start(Component* owner, Sequence sequence, std::string_view name = {});
     // Starts a sequence awaited by another; it shares the parent's owner and ends with it.
     SequenceId startChild(SequenceId parent, Sequence sequence);
     void stop(SequenceId id);
@@ -50,6 +51,8 @@ private:
         bool running = false;
     };
 
+    std::unique_ptr<Entry> newEntry();
+    void recycle(std::unique_ptr<Entry> entry);
     Entry* find(SequenceId id);
     const Entry* find(SequenceId id) const;
     SequenceId launch(std::unique_ptr<Entry> entry, Sequence sequence);
@@ -61,6 +64,9 @@ private:
 
     const Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Entries of ended sequences, kept for the next start so a sequence a shot costs no heap.
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
+    std::vector<SequenceId> endOfFrameWaiting_;  // reused by each resumeEndOfFrame
     SequenceId nextId_ = 1;
     int busy_ = 0;  // resumes or sweeps in progress; entries are compacted only when idle
 };

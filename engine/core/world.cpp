@@ -104,10 +104,17 @@ void World::refreshComponents(SceneObject& object) {
 void World::refreshActivation(SceneObject& object) {
     if (!object.live_ || object.isDead()) return;
     refreshComponents(object);
-    // Children may be reparented by hooks; walk a copy.
-    const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children)
+    // Children may be reparented by hooks; walk a copy, kept on one stack that the nested calls
+    // share (by index: they grow it), so switching a pooled object on costs no heap.
+    thread_local std::vector<SceneObject*> walking;
+    const std::size_t first = walking.size();
+    walking.insert(walking.end(), object.children_.begin(), object.children_.end());
+    const std::size_t last = walking.size();
+    for (std::size_t i = first; i < last; ++i) {
+        SceneObject* child = walking[i];
         if (child->parent_ == &object && child->activeSelf_) refreshActivation(*child);
+    }
+    walking.resize(first);
 }
 
 void World::destroy(SceneObject& object) {

@@ -24,11 +24,11 @@ btVector3 velocityAt(const btCollisionObject* o, const btVector3& point) {
 
 PairKey keyFor(const Collider& a, const Collider& b) { return {std::min(a.id(), b.id()), std::max(a.id(), b.id())}; }
 
-enum class Phase { Enter, Stay, Exit };
+using Phase = ContactPhase;
 
 // The components that hear about a collider's contacts: its object's and its body's object's.
-std::vector<Component*> listeners(Collider& c) {
-    std::vector<Component*> out;
+void listeners(Collider& c, std::vector<Component*>& out) {
+    out.clear();
     SceneObject* objects[2] = {&c.object(), nullptr};
     if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) objects[1] = &rb->object();
     for (SceneObject* o : objects) {
@@ -36,17 +36,15 @@ std::vector<Component*> listeners(Collider& c) {
         for (const auto& comp : o->components())
             if (!comp->isDead()) out.push_back(comp.get());
     }
-    return out;
 }
 
-Collision collisionFor(Collider& self, Collider& other, const PairState& pair, bool selfIsA) {
-    Collision col;
+void collisionFor(Collider& self, Collider& other, const PairState& pair, bool selfIsA, Collision& col) {
     col.thisCollider = &self;
     col.collider = &other;
     col.rigidbody = other.attachedRigidbody();
     col.object = &other.object();
     col.relativeVelocity = selfIsA ? pair.relativeVelocity : -pair.relativeVelocity;
-    col.contacts.reserve(pair.contacts.size());
+    col.contacts.clear();
     Vec3 sum;
     for (ContactPoint cp : pair.contacts) {
         if (!selfIsA) {
@@ -57,11 +55,12 @@ Collision collisionFor(Collider& self, Collider& other, const PairState& pair, b
         col.contacts.push_back(cp);
     }
     col.normal = sum.normalized();
-    return col;
 }
 
-void notify(Collider& self, Collider& other, const PairState& pair, bool selfIsA, Phase phase) {
-    const std::vector<Component*> targets = listeners(self);
+void notify(ContactScratch& scratch, Collider& self, Collider& other, const PairState& pair, bool selfIsA,
+            Phase phase) {
+    listeners(self, scratch.listeners);
+    const std::vector<Component*>& targets = scratch.listeners;
     if (targets.empty()) return;
     if (pair.trigger) {
         for (Component* c : targets) {
@@ -74,7 +73,8 @@ void notify(Collider& self, Collider& other, const PairState& pair, bool selfIsA
         }
         return;
     }
-    const Collision col = collisionFor(self, other, pair, selfIsA);
+    collisionFor(self, other, pair, selfIsA, scratch.collision);
+    const Collision& col = scratch.collision;
     for (Component* c : targets) {
         if (c->isDead()) continue;
         switch (phase) {
@@ -83,11 +83,6 @@ void notify(Collider& self, Collider& other, const PairState& pair, bool selfIsA
             case Phase::Exit: c->onCollisionExit(col); break;
         }
     }
-}
-
-void notifyBoth(const PairState& pair, Phase phase) {
-    notify(*pair.rawA, *pair.rawB, pair, true, phase);
-    notify(*pair.rawB, *pair.rawA, pair, false, phase);
 }
 
 void combineMaterials(btManifoldPoint& pt, const Collider& a, const Collider& b, const btCollisionObject* oa,
@@ -146,8 +141,10 @@ void WorldImpl::record(ColliderSlot& s0, ColliderSlot& s1, bool trigger, const b
     Collider& c0 = *s0.collider;
     Collider& c1 = *s1.collider;
     const bool zeroIsA = c0.id() < c1.id();
-    auto [it, inserted] = found.try_emplace(keyFor(c0, c1));
-    PairState& pair = it->second;
+    const PairKey key = keyFor(c0, c1);
+    const auto known = found.find(key);
+    const bool inserted = known == found.end();
+    PairState& pair = inserted ? foundPair(key) : known->second;
     if (inserted) {
         pair.rawA = zeroIsA ? &c0 : &c1;
         pair.rawB = zeroIsA ? &c1 : &c0;
@@ -169,61 +166,89 @@ void WorldImpl::record(ColliderSlot& s0, ColliderSlot& s1, bool trigger, const b
     pair.relativeVelocity = zeroIsA ? rel : -rel;
 }
 
+PairState& WorldImpl::foundPair(PairKey key) {
+    if (sparePairs.empty()) return found.try_emplace(key).first->second;
+    PairMap::node_type node = std::move(sparePairs.back());
+    sparePairs.pop_back();
+    node.key() = key;
+    node.mapped().reset();
+    return found.insert(std::move(node)).position->second;
+}
+
+void WorldImpl::retirePairs(PairMap& pairs) {
+    while (!pairs.empty()) sparePairs.push_back(pairs.extract(pairs.begin()));
+}
+
+void WorldImpl::recycleEndedPairs() {
+    for (PairMap::node_type& node : endedPairs) sparePairs.push_back(std::move(node));
+    endedPairs.clear();
+}
+
+bool WorldImpl::bothAsleep(const PairState& pair) const {
+    const BodySlot* oa = pair.rawA->slot_ ? pair.rawA->slot_->owner : nullptr;
+    const BodySlot* ob = pair.rawB->slot_ ? pair.rawB->slot_->owner : nullptr;
+    return oa && ob && !oa->object->isActive() && !ob->object->isActive();
+}
+
+void WorldImpl::notifyBoth(const PairState& pair, ContactPhase phase) {
+    if (contactDepth == contactScratch.size()) contactScratch.emplace_back();
+    ContactScratch& scratch = contactScratch[contactDepth];
+    ++contactDepth;
+    notify(scratch, *pair.rawA, *pair.rawB, pair, true, phase);
+    notify(scratch, *pair.rawB, *pair.rawA, pair, false, phase);
+    --contactDepth;
+}
+
+// Exits first (in pair order), then enters, then stays. An ended pair's node is held in
+// endedPairs while its exit is told, so the state a callback reads stays put.
 void WorldImpl::deliverContacts() {
-    struct Event {
-        PairKey key;
-        PairState pair;
-        Phase phase;
-    };
-    std::vector<Event> events;
-    for (auto& [key, before] : touching) {
-        const auto now = found.find(key);
+    recycleEndedPairs();
+    for (auto it = touching.begin(); it != touching.end();) {
+        const auto next = std::next(it);
+        const auto now = found.find(it->first);
         if (now != found.end()) {
             // A collider that turned trigger (or back) ends one kind of contact and starts the other.
-            if (now->second.trigger != before.trigger) events.push_back({key, before, Phase::Exit});
-            continue;
+            if (now->second.trigger != it->second.trigger) endedPairs.push_back(touching.extract(it));
+        } else if (bothAsleep(it->second)) {
+            // Both sides asleep (or static): still touching, just not simulated this step.
+            PairMap::node_type kept = touching.extract(it);
+            kept.mapped().asleep = true;
+            found.insert(std::move(kept));
+        } else {
+            endedPairs.push_back(touching.extract(it));
         }
-        // Both sides asleep (or static): still touching, just not simulated this step.
-        const BodySlot* oa = before.rawA->slot_ ? before.rawA->slot_->owner : nullptr;
-        const BodySlot* ob = before.rawB->slot_ ? before.rawB->slot_->owner : nullptr;
-        if (oa && ob && !oa->object->isActive() && !ob->object->isActive()) {
-            PairState kept = before;
-            kept.asleep = true;
-            found.emplace(key, std::move(kept));
-            continue;
-        }
-        events.push_back({key, before, Phase::Exit});
+        it = next;
     }
-    for (auto& [key, now] : found) {
+    enteredPairs.clear();
+    stayingPairs.clear();
+    for (const auto& [key, now] : found) {
         if (now.asleep) continue;
         const auto before = touching.find(key);
         const bool continuing = before != touching.end() && before->second.trigger == now.trigger;
-        events.push_back({key, now, continuing ? Phase::Stay : Phase::Enter});
+        (continuing ? stayingPairs : enteredPairs).push_back(key);
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return static_cast<int>(x.phase == Phase::Exit ? 0 : x.phase == Phase::Enter ? 1 : 2) <
-               static_cast<int>(y.phase == Phase::Exit ? 0 : y.phase == Phase::Enter ? 1 : 2);
-    });
-    touching = std::move(found);
-    found.clear();
-    for (const Event& e : events) {
-        // An earlier callback may have disabled one of the two; its exit has been sent already.
-        if (e.phase != Phase::Exit && !touching.count(e.key)) continue;
-        notifyBoth(e.pair, e.phase);
-    }
+    retirePairs(touching);
+    touching.swap(found);
+
+    // Callbacks may end more pairs (exitPairsOf appends to endedPairs), never these.
+    const std::size_t exits = endedPairs.size();
+    for (std::size_t i = 0; i < exits; ++i) notifyBoth(endedPairs[i].mapped(), Phase::Exit);
+    // An earlier callback may have disabled one of the two; its exit has been sent already.
+    for (const PairKey& key : enteredPairs)
+        if (const auto it = touching.find(key); it != touching.end()) notifyBoth(it->second, Phase::Enter);
+    for (const PairKey& key : stayingPairs)
+        if (const auto it = touching.find(key); it != touching.end()) notifyBoth(it->second, Phase::Stay);
 }
 
 void WorldImpl::exitPairsOf(const Collider& c) {
-    std::vector<PairState> ended;
+    const std::size_t first = endedPairs.size();
     for (auto it = touching.begin(); it != touching.end();) {
-        if (it->second.rawA == &c || it->second.rawB == &c) {
-            ended.push_back(std::move(it->second));
-            it = touching.erase(it);
-        } else {
-            ++it;
-        }
+        const auto next = std::next(it);
+        if (it->second.rawA == &c || it->second.rawB == &c) endedPairs.push_back(touching.extract(it));
+        it = next;
     }
-    for (const PairState& pair : ended) notifyBoth(pair, Phase::Exit);
+    const std::size_t last = endedPairs.size();
+    for (std::size_t i = first; i < last; ++i) notifyBoth(endedPairs[i].mapped(), Phase::Exit);
 }
 
 }  // namespace engine::physics_detail

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -102,6 +103,24 @@ struct PairState {
     bool asleep = false;  // carried over from a step in which neither side was simulated
     std::vector<ContactPoint> contacts;
     Vec3 relativeVelocity;  // a's velocity minus b's
+
+    // Back to a new pair's state; the contact list keeps its room.
+    void reset() {
+        rawA = rawB = nullptr;
+        trigger = asleep = false;
+        contacts.clear();
+        relativeVelocity = {};
+    }
+};
+
+using PairMap = std::map<PairKey, PairState>;
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+// What one side's callbacks are handed, kept between steps so telling a contact costs no heap.
+struct ContactScratch {
+    std::vector<Component*> listeners;
+    Collision collision;
 };
 
 struct WorldImpl {
@@ -125,8 +144,20 @@ struct WorldImpl {
     std::set<PairKey> ignoredPairs;
     bool refileAll = false;
 
-    std::map<PairKey, PairState> touching;  // pairs in contact after the last step
-    std::map<PairKey, PairState> found;     // pairs found by the step in progress
+    PairMap touching;  // pairs in contact after the last step
+    PairMap found;     // pairs found by the step in progress
+    // Pairs that ended, kept with their contact lists for pairs yet to come: a step with the
+    // same pairs as the last allocates nothing.
+    std::vector<PairMap::node_type> sparePairs;
+    std::vector<PairMap::node_type> endedPairs;  // pairs whose exit is being told
+    std::vector<PairKey> enteredPairs;
+    std::vector<PairKey> stayingPairs;
+    std::deque<ContactScratch> contactScratch;  // one per nested callback depth
+    std::size_t contactDepth = 0;
+    // Snapshots the step syncs from.
+    std::vector<ColliderSlot*> staticScratch;
+    std::vector<BodySlot*> rigidScratch;
+    std::vector<Collider*> colliderScratch;  // a body's colliders as it joins
     bool stepping = false;
     float stepSeconds = 0.02f;
 
@@ -154,8 +185,13 @@ struct WorldImpl {
     void afterNarrowphase();
     void record(ColliderSlot& s0, ColliderSlot& s1, bool trigger, const btManifoldPoint& pt,
                 const btCollisionObject* o0, const btCollisionObject* o1);
+    PairState& foundPair(PairKey key);
     void deliverContacts();
     void exitPairsOf(const Collider& c);
+    void notifyBoth(const PairState& pair, ContactPhase phase);
+    bool bothAsleep(const PairState& pair) const;
+    void retirePairs(PairMap& pairs);
+    void recycleEndedPairs();
 
     // Slot plumbing.
     BodySlot& newBody(Rigidbody* rb);

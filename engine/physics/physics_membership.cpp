@@ -231,6 +231,14 @@ btTransform relativePose(const Collider& c, const ColliderShape& d, const SceneO
     const Vec3 centre = ct.position() + cr * d.center;
     return toBt(inv * (centre - bt.position()), inv * cr);
 }
+
+// The active colliders of an object and its children, depth-first, into a list the caller keeps.
+void activeCollidersBelow(const SceneObject& object, std::vector<Collider*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && !c->isDead()) out.push_back(collider);
+    for (const SceneObject* child : object.children()) activeCollidersBelow(*child, out);
+}
 }  // namespace
 
 void WorldImpl::addChild(BodySlot& b, ColliderSlot& slot) {
@@ -430,7 +438,10 @@ void WorldImpl::attachBody(Rigidbody& rb) {
         body->setActivationState(DISABLE_DEACTIVATION);
     }
     // Colliders below this body that have no nearer body of their own move over to it.
-    for (Collider* c : rb.object().getComponentsInChildren<Collider>()) {
+    std::vector<Collider*>& below = colliderScratch;
+    below.clear();
+    activeCollidersBelow(rb.object(), below);
+    for (Collider* c : below) {
         if (!c->slot_ || !c->slot_->shape || nearestBody(*c) != &rb) continue;
         removeChild(*c->slot_);
         addChild(b, *c->slot_);

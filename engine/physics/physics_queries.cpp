@@ -1,6 +1,7 @@
 // Ray, sweep and overlap queries. They see the world as the last step left it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/physics_internal.h"
 
@@ -53,7 +54,8 @@ public:
         return true;
     }
 
-    std::vector<RawHit> hits;
+    std::vector<RawHit> hits;       // every hit, when asked for all
+    std::optional<RawHit> nearest;  // otherwise the nearest alone, which needs no heap
 
 private:
 
@@ -82,9 +84,9 @@ private:
         const RawHit h{&c, t / length_, normal, {}};
         if (all_)
             hits.push_back(h);
-        else if (hits.empty() || h.fraction < hits.front().fraction ||
-                 (h.fraction == hits.front().fraction && c.collider->id() < hits.front().collider->collider->id()))
-            hits.assign(1, h);
+        else if (!nearest || h.fraction < nearest->fraction ||
+                 (h.fraction == nearest->fraction && c.collider->id() < nearest->collider->collider->id()))
+            nearest = h;
     }
 
     WorldImpl& impl_;
@@ -253,8 +255,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     if (!usableCast(origin, direction, maxDistance, dir, length)) return std::nullopt;
     RayCollector collector(*impl_, {mask, impl_->hitsTriggers(triggers)}, origin, dir, length, false);
     collector.run();
-    if (collector.hits.empty()) return std::nullopt;
-    return toHit(collector.hits.front(), origin, dir, length, false);
+    if (!collector.nearest) return std::nullopt;
+    return toHit(*collector.nearest, origin, dir, length, false);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,

@@ -41,7 +41,7 @@ std::unique_ptr<btDiscreteDynamicsWorld> makeDynamicsWorld(WorldImpl& impl) { re
 
 void WorldImpl::step(float dt) {
     syncAll(dt);
-    found.clear();
+    retirePairs(found);
     stepping = true;
     stepSeconds = dt;
     dynamics->stepSimulation(dt, 0, dt);
@@ -59,8 +59,10 @@ void WorldImpl::syncAll(float dt) {
         refileAll = false;
     }
     // Sync may move colliders between collision objects, so walk snapshots.
-    std::vector<ColliderSlot*> statics;
-    std::vector<BodySlot*> rigid;
+    std::vector<ColliderSlot*>& statics = staticScratch;
+    std::vector<BodySlot*>& rigid = rigidScratch;
+    statics.clear();
+    rigid.clear();
     for (auto& c : colliders)
         if (!c->owner || c->owner->isStatic()) statics.push_back(c.get());
     for (auto& b : bodies)

@@ -1,5 +1,7 @@
 #include "game/player/ammo_text.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/scene_object.h"
@@ -26,8 +28,28 @@ void AmmoText::describe(engine::TypeBuilder<AmmoText>& t) {
 }
 
 std::string AmmoText::displayText() const {
-    if (showMags) return "Ammo : " + std::to_string(ammoGui) + " / " + std::to_string(ammoGui2);
-    return "Ammo : " + std::to_string(ammoGui2);
+    std::string text;
+    writeDisplayText(text);
+    return text;
+}
+
+namespace {
+
+void appendCount(std::string& out, int count) {
+    std::array<char, 12> digits{};  // an int's sign and ten digits
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), count).ptr;
+    out.append(digits.data(), end);
+}
+
+}  // namespace
+
+void AmmoText::writeDisplayText(std::string& out) const {
+    out.assign("Ammo : ");
+    if (showMags) {
+        appendCount(out, ammoGui);
+        out.append(" / ");
+    }
+    appendCount(out, ammoGui2);
 }
 
 namespace {
@@ -59,7 +81,8 @@ void AmmoText::refresh() {
     const auto width = static_cast<float>(screen.width);
     if (ammoGui == oldAmmo && ammoGui2 == oldAmmo2 && showMags == oldShowMags_ && width == oldWidth) return;
 
-    text->setText(displayText());
+    // Written in place: the widget's string keeps its room, so a shot's new count costs no heap.
+    writeDisplayText(text->text);
     text->color = textColor;
     // The offsets are fractions of the screen measured from its lower left corner, where the
     // text's lower right corner sits; the widget's canvas draws one reference pixel per pixel.

@@ -32,6 +32,8 @@ public:
 
     // The text the widget shows for its counts.
     std::string displayText() const;
+    // The same text written over `out`, which keeps its capacity.
+    void writeDisplayText(std::string& out) const;
 
     // Rewrites the text when a count, showMags or the screen width changed; the weapons call it
     // when they write the counts, so a weapon drawn at level start shows in the first frame.

@@ -22,8 +22,11 @@ constexpr int kFleshImpactCap = 3;
 constexpr float kFleshImpactPullBack = 0.2f;  // blood shows in front of the body part, not inside it
 
 WeaponHitReceiver* receiverFor(const engine::SceneObject& object, HitRow row) {
-    for (WeaponHitReceiver* receiver : object.getComponents<WeaponHitReceiver>())
-        if (receiver->hitRow() == row) return receiver;
+    // Walked in place rather than through getComponents, which builds a list every hit.
+    for (const auto& component : object.components())
+        if (auto* receiver = dynamic_cast<WeaponHitReceiver*>(component.get());
+            receiver && !component->isDead() && receiver->hitRow() == row)
+            return receiver;
     return nullptr;
 }
 

@@ -165,3 +165,19 @@ TEST_F(SequenceTest, ASequenceMayStopItselfAndStartOthers) {
 }
 
 }  // namespace
+
+// Ended sequences hand their frames and runner entries to the next ones: a reused entry must
+// start clean (running, its own name, its own wait), however many went before it.
+TEST_F(SequenceTest, AnEndedSequencesPlaceServesTheNextClean) {
+    for (int round = 0; round < 3; ++round) {
+        coretest::resetJournal();
+        s.startSequence(s.waitGame(1.0), "first");
+        s.stopSequence("first");
+        s.startSequence(s.waitGame(0.5), "second");
+        s.stopSequence("first");  // the old name no longer reaches the entry it left
+        EXPECT_EQ(world.sequences().count(), 1u);
+        for (int i = 0; i < 40; ++i) world.step(1.0 / 60.0);
+        EXPECT_TRUE(has("after game wait")) << "round " << round;
+        EXPECT_EQ(world.sequences().count(), 0u);
+    }
+}

@@ -176,6 +176,20 @@ TEST(Collision, RestingBodyFallsAsleepWithoutAnExit) {
     EXPECT_EQ(std::count(s.lines.begin(), s.lines.end(), "Floor collisionExit Ball"), 1);
 }
 
+// Ended pairs are kept for the next ones: a new contact carries its own points, none of the
+// pair that stood before it.
+TEST(Collision, ALaterContactCarriesOnlyItsOwnPoints) {
+    DropScene s;
+    s.step(60);
+    s.ball->object().transform().setPosition({5, 2, 0});  // lifted off: the first pair ends
+    s.ballBody->setVelocity(Vec3::zero);
+    s.step(60);
+    const auto& hits = s.ball->object().getComponent<ContactRecorder>()->collisions;
+    ASSERT_EQ(hits.size(), 2u);
+    ASSERT_FALSE(hits[1].contacts.empty());
+    for (const ContactPoint& cp : hits[1].contacts) EXPECT_NEAR(cp.point.x, 5.0f, 0.05f);
+}
+
 TEST(Collision, ExitWhenTheFloorIsDestroyedUnderneath) {
     DropScene s;
     s.step(60);
