@@ -48,6 +48,7 @@ struct RunOptions {
     bool json = false;
     std::string inputFile;
     ScreenshotRequest screenshot;
+    bool skipIntro = false;
 };
 
 std::filesystem::path contentRoot(const CommonOptions& common, const char* argv0) {
@@ -116,7 +117,9 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
             const int sceneIndex =
                 options.mission > 0 ? chooseMission(runtime, options.mission, options.difficulty) : options.scene;
             std::string error;
-            if (!takeScreenshot(runtime, sceneIndex, options.screenshot, error)) {
+            ScreenshotRequest request = options.screenshot;
+            request.skipIntro = options.skipIntro;
+            if (!takeScreenshot(runtime, sceneIndex, request, error)) {
                 std::cerr << "zedline: no screenshot: " << error << '\n';
                 return 1;
             }
@@ -129,6 +132,7 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
             missionOptions.mission = options.mission;
             missionOptions.difficulty = options.difficulty;
             missionOptions.seconds = options.seconds.value_or(60.0);
+            missionOptions.skipIntro = options.skipIntro;
             mission = runMission(runtime, missionOptions);
         } else {
             scene = runScene(runtime, options.scene, options.seconds.value_or(3.0));
@@ -202,6 +206,8 @@ int main(int argc, char** argv) {
         ->needs(missionOption);
     run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
         ->check(numberFrom(0, longestRunSeconds));
+    run->add_flag("--skip-intro", runOptions.skipIntro, "Skip the mission's intro on its first frame, as its skip button would")
+        ->needs(missionOption);
     run->add_flag("--json", runOptions.json, "Print the summary as one JSON object");
     run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")
         ->check(nonEmptyPath())

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "game/menus/mission_description.h"
 #include "game/missions/gp_manager.h"
+#include "game/missions/intro_skip.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
 #include "game/weapons/breakable_object.h"
@@ -153,6 +154,7 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     MissionWatch watch;
     report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
+        if (options.skipIntro) game::skipIntro(runtime.world());
         watch.afterFrame(runtime);
         stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
     }

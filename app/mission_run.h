@@ -15,6 +15,7 @@ struct MissionRunOptions {
     int mission = 1;
     std::optional<std::string> difficulty;  // written to "GameplayDifficulty" first
     double seconds = 60.0;
+    bool skipIntro = false;  // before the first frame, as the intro's skip button would
 };
 
 // The player's weapons at the end of a run.

@@ -8,6 +8,7 @@ class Runtime;
 struct ScreenshotRequest {
     std::filesystem::path file;
     double atSeconds = 1.0;
+    bool skipIntro = false;  // a mission starts at play, as its skip button leaves it
 };
 
 // Loads the scene, steps it to the requested time and writes that frame. False with the reason.
