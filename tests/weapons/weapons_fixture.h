@@ -30,6 +30,7 @@
 #include "game/weapons/ironsights.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/missions/intro_skip.h"
 
 namespace weapontest {
 
@@ -80,6 +81,7 @@ protected:
         game::PlayerPref::IsDarkLevel = dark;
         const auto errors = runtime.scenes().loadNow(dark ? darkMissionScene : missionScene);
         ASSERT_TRUE(errors.empty()) << errors.front().text();
+        game::skipIntro(world());
         // The level's own characters (the waves, the ambush, the grenade pit's watchers) stay out
         // of the way unless a test wants them.
         if (!levelEnemies)
