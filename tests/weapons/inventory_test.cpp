@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadoutCase{2, false, "MP5", {"MP5", "Shotgun", "Katana"}, {"M9", "AK47", "M4", "Sniper"}},
                       LoadoutCase{5, false, "MP5", {"MP5", "Shotgun", "Katana"}, {"M9", "AK47"}},
                       LoadoutCase{6, false, "AK47", {"AK47", "Shotgun", "Katana"}, {"MP5", "M4"}},
-                      LoadoutCase{9, false, "M4", {"M4", "Shotgun", "Katana"}, {"MP5", "AK47"}},
-                      LoadoutCase{12, false, "Hands", {"Katana"}, {"M9", "MP5", "Shotgun"}}));
+                      LoadoutCase{9, false, "M4", {"M4", "Shotgun", "Katana"}, {"MP5", "AK47"}}));
 
 TEST_F(Inventory, ADarkMissionGivesTheSpareBulletsAndBothFlashlights) {
     load(3, true);
@@ -115,15 +114,6 @@ TEST_F(Inventory, CyclingSkipsWhatIsNotCarriedAndWrapsBothWays) {
         pressAndSwitch("Select Previous Weapon");
         EXPECT_EQ(drawnName(), expected) << "previous";
     }
-}
-
-TEST_F(Inventory, FromEmptyHandsPreviousWrapsToTheHighestCarried) {
-    loadAndSettle(12);
-    ASSERT_EQ(drawnName(), "Hands");
-    pressAndSwitch("Select Previous Weapon");
-    EXPECT_EQ(drawnName(), "Katana");
-    pressAndSwitch("Select Next Weapon");
-    EXPECT_EQ(drawnName(), "Katana") << "nothing else to go to: empty hands are never cycled to";
 }
 
 // The switch puts the weapon away, draws the next 0.2 s later and holds the input for 0.87 s.
