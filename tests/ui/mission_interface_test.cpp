@@ -16,6 +16,7 @@
 #include "engine/render/frame_scene.h"
 #include "engine/render/overlay_2d.h"
 #include "game/missions/intro_skip.h"
+#include "game/state/player_pref.h"
 
 namespace uitest {
 namespace {
@@ -26,6 +27,8 @@ class ShippedInterface : public testing::Test {
 protected:
     ShippedInterface() {
         std::filesystem::remove(storeFile_);
+        // The mission scenes play the mission the menu chose.
+        game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         runtime_ = std::make_unique<Runtime>(RuntimeOptions{ZED_SHIPPED_CONTENT, storeFile_});
     }
     ~ShippedInterface() override {
