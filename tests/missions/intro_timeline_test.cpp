@@ -1,6 +1,7 @@
 // The intro on a stepped clock: the typed mission text, the flight and its end, and the skip.
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "game/missions/intro_skip.h"
 #include "tests/missions/intro_fixture.h"
 
@@ -111,7 +112,8 @@ TEST_F(Intro, FlightTimeline) {
 }
 
 // The skip button at each point of the flight, and the run's skip before the first frame: the
-// rig goes, the waves and the player start at once, and the skip is remembered.
+// rig goes, the waves and the player start at once, the button goes away, and the skip is
+// remembered.
 TEST_F(Intro, SkipAtEachPoint) {
     struct Case {
         const char* when;
@@ -127,7 +129,7 @@ TEST_F(Intro, SkipAtEachPoint) {
         } else {
             ASSERT_GE(untilFlying(), 0) << c.when;
             run(c.afterFlightStart);
-            level().skipFlyCamera();
+            find("Skip Flight")->getComponent<engine::Button>()->onClick.invoke();
         }
         runtime.step(frame);
         EXPECT_EQ(find("FlyingCamera"), nullptr) << c.when;
@@ -139,8 +141,7 @@ TEST_F(Intro, SkipAtEachPoint) {
         // Nothing of the intro comes back later, and a second skip does nothing.
         level().skipFlyCamera();
         run(3.0);
-        const engine::SceneObject* button = find("Skip Flight");
-        EXPECT_TRUE(!button || !button->activeInHierarchy()) << c.when;
+        EXPECT_FALSE(find("Skip Flight")->activeInHierarchy()) << c.when;
         EXPECT_FALSE(inputHeld()) << c.when;
     }
 }

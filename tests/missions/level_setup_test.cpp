@@ -51,7 +51,7 @@ TEST_F(LevelSetup, ShortListAndMissingTemplate) {
         for (const auto& name : c.templates) setup.GOLevel.push_back({name});
         manager.setActive(true);
         EXPECT_EQ(static_cast<bool>(setup.ObLevel), c.placed != nullptr) << c.levelNo;
-        if (c.placed) {
+        if (c.placed && setup.ObLevel) {
             EXPECT_EQ(setup.ObLevel->name(), c.placed);
         }
         runtime.step(frame);
