@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "game/missions/gp_animation.h"
 #include "game/missions/intro_skip.h"
 #include "tests/missions/intro_fixture.h"
 
@@ -144,6 +145,26 @@ TEST_F(Intro, SkipAtEachPoint) {
         EXPECT_FALSE(find("Skip Flight")->activeInHierarchy()) << c.when;
         EXPECT_FALSE(inputHeld()) << c.when;
     }
+}
+
+// The objectives' banner: its text, in for 10 s of game time, then out.
+TEST_F(Intro, ExtraObjectiveBannerShowsItsTaskThenGoes) {
+    load(1);
+    game::skipIntro(runtime.world());
+    runtime.step(frame);
+    auto* banners = find("GP_Manager")->getComponent<game::GP_animation>();
+    ASSERT_NE(banners, nullptr);
+    engine::SceneObject* panel = find("Extra Task Complete");
+    EXPECT_FALSE(panel->activeSelf());
+    banners->ExtraTaskCompleteShow("Bomb defused");
+    EXPECT_EQ(typed("TxtExtraTaskComple"), "Bomb defused");
+    run(9.9);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(log.contains("TargetTaskTextShow4"));
+    run(0.2);
+    EXPECT_TRUE(log.contains("TargetTaskTextShow4"));
+    run(1.0);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace
