@@ -53,6 +53,7 @@ struct RunOptions {
     std::string inputFile;
     ScreenshotRequest screenshot;
     bool autoplay = false;
+    bool skipIntro = false;
 };
 
 // An autoplay mission runs until it ends; this bounds one that never does.
@@ -130,6 +131,7 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
                 pilot.emplace(runtime.world(), runtime.inputSystem().rig(), common.seed);
                 request.afterFrame = [&] { pilot->beforeFrame(runtime.input()); };
             }
+            request.skipIntro = options.skipIntro;
             if (!takeScreenshot(runtime, sceneIndex, request, error)) {
                 std::cerr << "zedline: no screenshot: " << error << '\n';
                 return 1;
@@ -145,6 +147,7 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
             missionOptions.seconds = options.seconds.value_or(options.autoplay ? autoplaySeconds : 60.0);
             missionOptions.autoplay = options.autoplay;
             missionOptions.seed = common.seed;
+            missionOptions.skipIntro = options.skipIntro;
             mission = runMission(runtime, missionOptions);
         } else {
             scene = runScene(runtime, options.scene, options.seconds.value_or(3.0));
@@ -229,6 +232,8 @@ int main(int argc, char** argv) {
         ->needs(missionOption);
     run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
         ->check(numberFrom(0, longestRunSeconds));
+    run->add_flag("--skip-intro", runOptions.skipIntro, "Skip the mission's intro on its first frame, as its skip button would")
+        ->needs(missionOption);
     run->add_flag("--json", runOptions.json, "Print the summary as one JSON object");
     CLI::Option* inputOption =
         run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")

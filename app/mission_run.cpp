@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "game/menus/mission_description.h"
 #include "game/missions/gp_manager.h"
+#include "game/missions/intro_skip.h"
 #include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
@@ -228,6 +229,7 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     std::optional<AutoplayRunReport> autoplay;
     report.loaded = runtime.scenes().loadNow(scene).empty();
     if (report.loaded) {
+        if (options.skipIntro) game::skipIntro(runtime.world());
         watch.afterFrame(runtime);
         if (options.autoplay)
             autoplay = playAutopilot(runtime, options, watch);

@@ -18,6 +18,7 @@ struct MissionRunOptions {
     double seconds = 60.0;
     bool autoplay = false;    // the autopilot plays, through the input rig
     std::uint64_t seed = 1;   // of the autopilot's aim
+    bool skipIntro = false;  // before the first frame, as the intro's skip button would
 };
 
 // What an autoplay run adds to the summary.

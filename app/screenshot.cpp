@@ -4,6 +4,7 @@
 #include "app/runtime.h"
 #include "app/scene_run.h"
 #include "app/stop_signal.h"
+#include "game/missions/intro_skip.h"
 
 bool takeScreenshot(Runtime& runtime, int sceneIndex, const ScreenshotRequest& request, std::string& error) {
     auto platform = engine::GlPlatform::openOffscreen(1280, 720, error);
@@ -12,6 +13,7 @@ bool takeScreenshot(Runtime& runtime, int sceneIndex, const ScreenshotRequest& r
         error = "scene " + std::to_string(sceneIndex) + " could not be loaded (see the log)";
         return false;
     }
+    if (request.skipIntro) game::skipIntro(runtime.world());
     stepHeadless(runtime, request.atSeconds, request.afterFrame);
     if (stopRequested()) {
         error = "stopped by " + stopSignalName() + " before the frame was reached";

@@ -17,6 +17,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/weapons/krel_object_pool.h"
+#include "game/missions/intro_skip.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ bool loadMission(Runtime& runtime, benchmark::State& state) {
         state.SkipWithError("the mission scene did not load");
         return false;
     }
+    game::skipIntro(runtime.world());
     if (engine::SceneObject* enemies = runtime.world().find("Enemies")) enemies->setActive(false);
     runtime.step(1.0 / 60.0);
     return true;

@@ -19,6 +19,7 @@
 #include "game/state/player_pref.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/missions/intro_skip.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -92,6 +93,7 @@ game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float s
         state.SkipWithError("the mission scene did not load");
         return nullptr;
     }
+    game::skipIntro(runtime.world());
     for (int i = 0; i < 150; ++i) runtime.step(kFrame);
     auto* inventory = runtime.world().findComponent<game::PlayerWeapons>(true);
     if (!inventory) {

@@ -7,6 +7,7 @@
 
 #include "app/runtime.h"
 #include "engine/nav/nav_system.h"
+#include "game/missions/intro_skip.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ bool loadMission(Runtime& runtime, benchmark::State& state) {
         state.SkipWithError("the mission scene did not load");
         return false;
     }
+    game::skipIntro(runtime.world());
     runtime.step(1.0 / 60.0);
     const engine::NavSystem* nav = engine::NavSystem::of(runtime.world());
     if (!nav || !nav->navMesh()) {

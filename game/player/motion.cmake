@@ -8,6 +8,5 @@ list(APPEND PLAYER_MOTION_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/horizontal_bob.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/vertical_bob.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/pain_fade.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/player_angle.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/register_motion.cpp)
 

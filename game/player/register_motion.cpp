@@ -4,7 +4,6 @@
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/lean_collider_damage.h"
 #include "game/player/pain_fade.h"
-#include "game/player/player_angle.h"
 #include "game/player/register_player.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/player/vertical_bob.h"
@@ -19,7 +18,6 @@ void registerMotionTypes() {
     engine::registerType<HorizontalBob>("HorizontalBob");
     engine::registerType<VerticalBob>("VerticalBob");
     engine::registerType<PainFade>("PainFade");
-    engine::registerType<PlayerAngle>("PlayerAngle");
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "game/state/saved_keys.h"
 #include "game/weapons/head_shoot.h"
 #include "tests/support/scene_store_file.h"
+#include "game/missions/intro_skip.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ protected:
         game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         const auto errors = runtime.scenes().loadNow(missionScene);
         EXPECT_TRUE(errors.empty()) << errors.front().text();
+        game::skipIntro(runtime.world());
         runtime.step(frame);
     }
 

@@ -6,6 +6,7 @@
 #include "game/menus/level_load_fade.h"
 #include "game/player/krelplayer.h"
 #include "loading_fixture.h"
+#include "game/missions/intro_skip.h"
 
 namespace menustest {
 namespace {
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         ASSERT_TRUE(runtime.scenes().loadNow(kMissionScene).empty());
+        game::skipIntro(runtime.world());
     }
     // The fade's overlay and its alpha; -1 when there is none.
     float overlayAlpha() {

@@ -13,6 +13,7 @@
 #include "game/missions/gp_manager.h"
 #include "game/state/player_pref.h"
 #include "tests/support/scene_store_file.h"
+#include "game/missions/intro_skip.h"
 
 namespace menustest {
 
@@ -31,6 +32,7 @@ protected:
     void loadScene(int index) {
         const auto errors = runtime.scenes().loadNow(index);
         ASSERT_TRUE(errors.empty()) << errors.front().text();
+        game::skipIntro(runtime.world());
         firstLoader = find("/Loading");
         runtime.step(frame);
     }

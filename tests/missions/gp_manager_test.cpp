@@ -145,7 +145,7 @@ TEST_F(MissionFixture, TheClockRoundsWholeSeconds) {
 // A timed mission of 2 minutes needing one extra objective, as the scene sets it.
 const MissionFixture::SceneValues timedMission = [](engine::SceneObject& object, game::GP_manager& m) {
     m.GPMissionInfo = {2, true, 1};
-    object.addComponent<MissionFixture::AnimationStandIn>();
+    object.addComponent<game::GP_animation>();
 };
 
 TEST_F(MissionFixture, ATimedMissionTakesItsValuesAtStartCountsDownTurnsRedAndFailsAtZero) {
@@ -174,15 +174,16 @@ TEST_F(MissionFixture, ATimedMissionTakesItsValuesAtStartCountsDownTurnsRedAndFa
 
 TEST_F(MissionFixture, ATimedMissionCompletesOnlyWithItsExtraObjectives) {
     start(3, 100, 10, timedMission);
-    const auto& animation = *mission->object().getComponent<AnimationStandIn>();
     kill(3);
     world.run(4.5);
     EXPECT_EQ(mission->outcome(), game::GP_manager::Outcome::Running);
     EXPECT_FALSE(store.hasKey(keys::TotalUnlockLevels));
 
+    EXPECT_FALSE(log.contains("TargetTaskTextShow4"));
     PlayerPref::ExtraTask_achivement = 1;  // as the objective reports it, before its check
     mission->CheckMissionCompleteCondition();
-    EXPECT_EQ(animation.hidden, 1);
+    // The extra-objective banner is put away.
+    EXPECT_TRUE(log.contains("TargetTaskTextShow4"));
     EXPECT_TRUE(log.contains("(allkill = 3"));
     EXPECT_EQ(store.getInt(keys::TotalUnlockLevels), 2);
     world.run(4.1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/missions/gp_animation.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/kits/modal_window.h"
@@ -45,7 +46,6 @@ public:
         }
         engine::registerType<VitalsStandIn>("krelplayer");
         engine::registerType<LoadingStandIn>("Loading");
-        engine::registerType<AnimationStandIn>("GP_animation");
         world.createObject("FPS Player").addComponent<VitalsStandIn>();
     }
 
@@ -68,14 +68,6 @@ public:
     };
 
     // The mission text animation, told when the extra objectives are done.
-    struct AnimationStandIn : engine::Component {
-        int hidden = 0;
-        void ExtraTaskCompleteHide() { ++hidden; }
-        static void describe(engine::TypeBuilder<AnimationStandIn>& t) {
-            t.operation("ExtraTaskCompleteHide", &AnimationStandIn::ExtraTaskCompleteHide);
-        }
-    };
-
     engine::Text& text(const std::string& name) {
         return world.createObject(name, hud).addComponent<engine::Text>();
     }

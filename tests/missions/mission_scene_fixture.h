@@ -18,6 +18,7 @@
 #include "game/player/player_calls.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
+#include "game/missions/intro_skip.h"
 
 namespace missiontest {
 
@@ -42,6 +43,7 @@ protected:
         game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         const auto errors = runtime.scenes().loadNow(sceneIndex);
         EXPECT_TRUE(errors.empty()) << errors.front().text();
+        game::skipIntro(runtime.world());
         // These tests deal the kills themselves; the level's own zombies stay away.
         if (engine::SceneObject* enemies = runtime.world().find("Enemies")) enemies->setActive(false);
         runtime.step(frame);

@@ -15,6 +15,8 @@
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/frame_scene.h"
 #include "engine/render/overlay_2d.h"
+#include "game/missions/intro_skip.h"
+#include "game/state/player_pref.h"
 
 namespace uitest {
 namespace {
@@ -25,6 +27,8 @@ class ShippedInterface : public testing::Test {
 protected:
     ShippedInterface() {
         std::filesystem::remove(storeFile_);
+        // The mission scenes play the mission the menu chose.
+        game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 1;
         runtime_ = std::make_unique<Runtime>(RuntimeOptions{ZED_SHIPPED_CONTENT, storeFile_});
     }
     ~ShippedInterface() override {
@@ -65,6 +69,7 @@ TEST_F(ShippedInterface, FirstDrawnFrameOfEachSceneHasItsInterface) {
     for (const int scene : {1, 2, 3}) {
         SCOPED_TRACE(runtime_->scenes().buildList()[scene].name);
         ASSERT_TRUE(runtime_->scenes().loadNow(scene).empty());
+        game::skipIntro(runtime_->world());
         // Drawn before any frame ran its layout, as a picture taken at 0 s is.
         const DrawList2D first = drawnInterface();
         EXPECT_FALSE(first.indices().empty());
@@ -75,6 +80,7 @@ TEST_F(ShippedInterface, FirstDrawnFrameOfEachSceneHasItsInterface) {
 
 TEST_F(ShippedInterface, TouchControlsStayOffADesktopUntilAFingerTouches) {
     ASSERT_TRUE(runtime_->scenes().loadNow(2).empty());
+    game::skipIntro(runtime_->world());
     step();
     const std::size_t withoutControls = drawnInterface().vertices().size();
     // Mouse and keys: a click where the jump button would be fires, and nothing shows.
@@ -106,6 +112,7 @@ TEST_F(ShippedInterface, TheShowSettingShowsOrHidesTheControls) {
         EXPECT_EQ(log.contains("\"TouchControls.Show\" holds sometimes, not auto, always or never: auto is kept"),
                   std::string_view(c.value) == "sometimes");
         ASSERT_TRUE(runtime_->scenes().loadNow(2).empty());
+        game::skipIntro(runtime_->world());
         step();
         EXPECT_EQ(touch().visible(), c.shownAtOnce);
         const Vec2 fire = centerOf("Fire");
@@ -121,6 +128,7 @@ TEST_F(ShippedInterface, TheShowSettingShowsOrHidesTheControls) {
 TEST_F(ShippedInterface, ThePauseWindowDrawsOverTheControlsAndTakesTheirTouches) {
     touch().setShow(TouchControlsShow::Always);
     ASSERT_TRUE(runtime_->scenes().loadNow(2).empty());
+    game::skipIntro(runtime_->world());
     step();
     ASSERT_TRUE(touch().visible());
     ASSERT_TRUE(openWindow(world(), "Pause"));

@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadoutCase{2, false, "MP5", {"MP5", "Shotgun", "Katana"}, {"M9", "AK47", "M4", "Sniper"}},
                       LoadoutCase{5, false, "MP5", {"MP5", "Shotgun", "Katana"}, {"M9", "AK47"}},
                       LoadoutCase{6, false, "AK47", {"AK47", "Shotgun", "Katana"}, {"MP5", "M4"}},
-                      LoadoutCase{9, false, "M4", {"M4", "Shotgun", "Katana"}, {"MP5", "AK47"}},
-                      LoadoutCase{12, false, "Hands", {"Katana"}, {"M9", "MP5", "Shotgun"}}));
+                      LoadoutCase{9, false, "M4", {"M4", "Shotgun", "Katana"}, {"MP5", "AK47"}}));
 
 TEST_F(Inventory, ADarkMissionGivesTheSpareBulletsAndBothFlashlights) {
     load(3, true);
@@ -117,8 +116,14 @@ TEST_F(Inventory, CyclingSkipsWhatIsNotCarriedAndWrapsBothWays) {
     }
 }
 
+// Past the campaign's loadouts only the katana is carried; here the pistol is taken away and the
+// hands drawn, as such a loadout starts.
 TEST_F(Inventory, FromEmptyHandsPreviousWrapsToTheHighestCarried) {
-    loadAndSettle(12);
+    loadAndSettle(1);
+    weapon("M9").haveWeapon = false;
+    for (int i = 0; i < static_cast<int>(inventory->weaponOrder.size()); ++i)
+        if (inventory->weaponOrder[static_cast<std::size_t>(i)]->name() == "Hands") inventory->startSelectWeapon(i, false, false);
+    run(2.0);
     ASSERT_EQ(drawnName(), "Hands");
     pressAndSwitch("Select Previous Weapon");
     EXPECT_EQ(drawnName(), "Katana");

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "game/player/input_control.h"
 #include "game/weapons/player_weapons.h"
+#include "game/missions/intro_skip.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
         // A mission with all three slots filled: an empty slot's button is hidden.
         game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 2;
         ASSERT_TRUE(runtime_->scenes().loadNow(2).empty());
+        game::skipIntro(runtime_->world());
         step();
     }
     SceneObject& button(const char* name) {

@@ -178,14 +178,14 @@ TEST_F(WeaponEffectsTest, EachSurfaceOfTheLevelFiresItsOwnEmitterAndSound) {
         bool melee;
         std::string_view clip;
     } cases[] = {
-        {"TestLevel/Ground", "Grass Impact/Blades", false, "impact_grass_"},
-        {"TestLevel/Wall1", "Stone Impact/Chips", false, "impact_stone_"},
-        {"TestLevel/Wall1", "Stone Impact/Chips", true, "impact_stone_melee_"},
-        {"TestLevel/Ramp", "Wood Impact/Splinters", false, "impact_wood_"},
-        {"TestLevel/Step1", "Metal Impact/Sparks", true, "impact_metal_melee_"},
-        {"TestLevel/TunnelWallA", "Dirt Impact/Chunks", false, "impact_dirt_"},
-        {"TestLevel/TunnelRoof", "Gravel Impact/Pebbles", false, "impact_gravel_"},
-        {"TestLevel/SandPatch", "Sand Impact/Spray", false, "impact_sand_"},
+        {"Mission Test Level/TestLevel/Ground", "Grass Impact/Blades", false, "impact_grass_"},
+        {"Mission Test Level/TestLevel/Wall1", "Stone Impact/Chips", false, "impact_stone_"},
+        {"Mission Test Level/TestLevel/Wall1", "Stone Impact/Chips", true, "impact_stone_melee_"},
+        {"Mission Test Level/TestLevel/Ramp", "Wood Impact/Splinters", false, "impact_wood_"},
+        {"Mission Test Level/TestLevel/Step1", "Metal Impact/Sparks", true, "impact_metal_melee_"},
+        {"Mission Test Level/TestLevel/TunnelWallA", "Dirt Impact/Chunks", false, "impact_dirt_"},
+        {"Mission Test Level/TestLevel/TunnelRoof", "Gravel Impact/Pebbles", false, "impact_gravel_"},
+        {"Mission Test Level/TestLevel/SandPatch", "Sand Impact/Spray", false, "impact_sand_"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.object) + (c.melee ? " melee" : ""));

@@ -25,11 +25,13 @@
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/krelplayer.h"
 #include "game/player/smooth_mouse_look.h"
+#include "game/state/mission_table.h"
 #include "game/state/player_pref.h"
 #include "game/state/saved_keys.h"
 #include "game/weapons/ironsights.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/missions/intro_skip.h"
 
 namespace weapontest {
 
@@ -76,10 +78,13 @@ protected:
                                game::keys::TotalUnlockLevelsHard})
             store.setInt(key, 1);
         store.setInt(game::keys::TotalGarnade, grenades);
-        game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = mission;
+        game::PlayerPref::MissionNo = mission;
+        // A mission past the campaign (its loadout is still the weapons' table) plays the first level.
+        game::PlayerPref::LevelNo = mission <= game::missions::kMissionCount ? mission : 1;
         game::PlayerPref::IsDarkLevel = dark;
         const auto errors = runtime.scenes().loadNow(dark ? darkMissionScene : missionScene);
         ASSERT_TRUE(errors.empty()) << errors.front().text();
+        game::skipIntro(world());
         // The level's own characters (the waves, the ambush, the grenade pit's watchers) stay out
         // of the way unless a test wants them.
         if (!levelEnemies)

@@ -1,4 +1,4 @@
-#include "game/player/player_angle.h"
+#include "game/missions/player_angle.h"
 
 namespace game {
 
