@@ -298,11 +298,7 @@ void printChaseBenchReport(const ChaseBenchReport& report, bool json, std::ostre
         out << j.dump() << '\n';
         return;
     }
-    const auto ms = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f ms", value);
-        return std::string(text);
-    };
+    const auto ms = bench::formatMs;
     out << "chase: " << report.agents << " agents, " << report.frames << " steps at 50 Hz after " << warmUpSteps
         << " warm-up steps\n"
         << "  per step: median " << ms(report.medianMs) << ", mean " << ms(report.meanMs) << '\n'

@@ -330,11 +330,7 @@ void printHordeBenchReport(const HordeBenchReport& report, bool json, std::ostre
         out << j.dump() << '\n';
         return;
     }
-    const auto ms = [](double value) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3f ms", value);
-        return std::string(text);
-    };
+    const auto ms = bench::formatMs;
     char distance[32];
     std::snprintf(distance, sizeof distance, "%.2f m", report.meanDistance);
     out << "horde: " << report.zombies << " zombies, " << report.frames << " frames of 1/60 s after " << warmUpFrames

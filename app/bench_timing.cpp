@@ -1,6 +1,7 @@
 #include "app/bench_timing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 namespace bench {
@@ -21,6 +22,12 @@ double medianOf(std::vector<double> values) {
     std::nth_element(values.begin(), middle, values.end());
     if (values.size() % 2 == 1) return *middle;
     return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
+std::string formatMs(double milliseconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f ms", milliseconds);
+    return text;
 }
 
 }  // namespace bench

@@ -2,6 +2,7 @@
 // What the `zedline bench` scenes share to time a frame by its parts.
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/world_system.h"
@@ -14,6 +15,8 @@ double secondsSince(SteadyClock::time_point start);
 double meanOf(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last);
 double meanOf(const std::vector<double>& values);
 double medianOf(std::vector<double> values);
+// "1.234 ms", as the bench summaries print a figure.
+std::string formatMs(double milliseconds);
 
 // Stands in for an engine system in the world's frame, passing every call on and adding the time
 // it took to `seconds`. `beforeFixedStep`, when set, runs first in each fixed step, untimed.

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "app/runtime.h"
+#include "bench/app/settled_mission.h"
 #include "engine/input/input_rig.h"
 #include "engine/input/input_system.h"
 #include "game/player/krelplayer.h"
@@ -19,7 +20,6 @@
 #include "game/state/player_pref.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
-#include "game/missions/intro_skip.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -88,18 +88,8 @@ RuntimeOptions options() {
 // Mission 8 (the M4 is carried), past the first seconds, the M4 drawn and ready, made to fire at
 // the given rate from a magazine that never runs dry.
 game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float shotsPerSecond) {
-    game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 8;
-    if (!runtime.scenes().loadNow(2).empty()) {
-        state.SkipWithError("the mission scene did not load");
-        return nullptr;
-    }
-    game::skipIntro(runtime.world());
-    for (int i = 0; i < 150; ++i) runtime.step(kFrame);
-    auto* inventory = runtime.world().findComponent<game::PlayerWeapons>(true);
-    if (!inventory) {
-        state.SkipWithError("no weapon holder");
-        return nullptr;
-    }
+    game::PlayerWeapons* inventory = settledMission(runtime, state, 8);
+    if (!inventory) return nullptr;
     game::WeaponBehavior* m4 = inventory->CurrentWeaponBehaviorComponent.get();
     if (!m4 || m4->object().name() != "M4") {
         inventory->startSelectWeapon(6, false, false);

@@ -6,12 +6,13 @@
 #include <filesystem>
 
 #include "app/runtime.h"
+#include "bench/app/settled_mission.h"
 #include "engine/input/input_rig.h"
 #include "engine/input/input_system.h"
+#include "game/player/krelplayer.h"
 #include "game/state/player_pref.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
-#include "game/missions/intro_skip.h"
 
 namespace {
 
@@ -26,18 +27,8 @@ RuntimeOptions options() {
 
 // Mission 2 (the shotgun is carried), past the first seconds, shotgun drawn and ready.
 game::WeaponBehavior* shotgunDrawn(Runtime& runtime, benchmark::State& state) {
-    game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = 2;
-    if (!runtime.scenes().loadNow(2).empty()) {
-        state.SkipWithError("the mission scene did not load");
-        return nullptr;
-    }
-    game::skipIntro(runtime.world());
-    for (int i = 0; i < 150; ++i) runtime.step(kFrame);
-    auto* inventory = runtime.world().findComponent<game::PlayerWeapons>(true);
-    if (!inventory) {
-        state.SkipWithError("no weapon holder");
-        return nullptr;
-    }
+    game::PlayerWeapons* inventory = settledMission(runtime, state, 2);
+    if (!inventory) return nullptr;
     inventory->startSelectWeapon(7, false, false);
     for (int i = 0; i < 90; ++i) runtime.step(kFrame);
     game::WeaponBehavior* shotgun = inventory->CurrentWeaponBehaviorComponent.get();
@@ -59,8 +50,11 @@ void BM_FrameFiring100PelletsPerSecond(benchmark::State& state) {
     engine::InputRig& rig = runtime.inputSystem().rig();
     rig.press(rig.buttonId("Fire"));
     const int shotsBefore = shotgun->shotsFired;
+    // The level's zombies come and bite; a player kept alive keeps the clock and the gun running.
+    game::krelplayer* player = runtime.world().findComponent<game::krelplayer>(true);
     long long frames = 0;
     for (auto _ : state) {
+        if (player) player->hitPoints = player->maximumHitPoints;
         runtime.step(kFrame);
         ++frames;
     }
