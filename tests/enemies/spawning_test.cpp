@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/content_text.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content_library.h"
 #include "engine/content/json_file.h"
@@ -500,17 +501,7 @@ constexpr std::string_view kWaveObjects = R"([
 TEST_F(Spawning, ALevelsWaveObjectsLoadFromContentAndABadTableIsRefusedWholly) {
     engine::ContentLibrary library(ZED_CONTENT_DIR);
     const auto load = [&](std::string text) {
-        engine::ContentErrors errors;
-        const auto tree = engine::parseJson(text, "level.json", errors);
-        EXPECT_TRUE(tree && errors.empty());
-        engine::ObjectBuilder builder(world(), library);
-        for (std::size_t i = 0; tree && i < tree->array().size(); ++i)
-            builder.add(tree->array()[i], "level.json", "/" + std::to_string(i));
-        const bool ok = builder.applyFields();
-        if (ok) builder.commit();
-        std::string said;
-        for (const engine::ContentError& e : builder.errors()) said += e.text() + "\n";
-        return std::pair{ok, said};
+        return testsupport::loadObjectsText(world(), library, text);
     };
     const auto [ok, errors] = load(std::string(kWaveObjects));
     ASSERT_TRUE(ok) << errors;

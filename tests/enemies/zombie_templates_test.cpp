@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/runtime.h"
+#include "tests/support/content_text.h"
 #include "engine/content/content_library.h"
 #include "engine/content/json_file.h"
 #include "engine/content/object_builder.h"
@@ -172,17 +173,7 @@ TEST_F(ZombieTemplates, APartsBehaviourIsTheNamedObjectsAIAndAnObjectWithoutOneI
             "children": [ { "name": "Head", "components": [ { "type": "LocationDamage", "ShotArea": "HeadShot",
               "AIComponent": ")" + target + R"(" } ] } ] }
         ])";
-        engine::ContentErrors errors;
-        const auto tree = engine::parseJson(text, "level.json", errors);
-        EXPECT_TRUE(tree && errors.empty());
-        engine::ObjectBuilder builder(world(), library);
-        for (std::size_t i = 0; tree && i < tree->array().size(); ++i)
-            builder.add(tree->array()[i], "level.json", "/" + std::to_string(i));
-        const bool ok = builder.applyFields();
-        if (ok) builder.commit();
-        std::string said;
-        for (const engine::ContentError& e : builder.errors()) said += e.text() + "\n";
-        return std::pair{ok, said};
+        return testsupport::loadObjectsText(world(), library, text);
     };
     const auto [ok, errors] = load("..");
     ASSERT_TRUE(ok) << errors;
