@@ -24,6 +24,7 @@
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_platform.h"
 #include "engine/store/settings_store.h"
+#include "game/missions/level_zombie_info.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct RunOptions {
     ScreenshotRequest screenshot;
     bool autoplay = false;
     bool skipIntro = false;
+    std::string level;  // a level template played in the mission's place
 };
 
 // An autoplay mission runs until it ends; this bounds one that never does.
@@ -114,6 +116,15 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
     std::optional<SceneRunReport> scene;
     {
         Runtime runtime(runtimeOptions(common, argv0));
+        if (!options.level.empty()) {
+            // Only a template of the content folder: the name may not lead out of it.
+            if (options.level.front() == '/' || !runtime.content().templateExists(options.level)) {
+                std::cerr << "zedline: --level: no level template \"" << options.level << "\" in "
+                          << runtime.content().root().string() << "/templates\n";
+                return usageError;
+            }
+            game::LevelZombieInfo::levelTemplateOverride = options.level;
+        }
         if (!options.inputFile.empty()) {
             std::string error;
             if (!runtime.inputSystem().playScript(options.inputFile, error)) {
@@ -233,6 +244,9 @@ int main(int argc, char** argv) {
     run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
         ->check(numberFrom(0, longestRunSeconds));
     run->add_flag("--skip-intro", runOptions.skipIntro, "Skip the mission's intro on its first frame, as its skip button would")
+        ->needs(missionOption);
+    run->add_option("--level", runOptions.level, "Play this level template in the mission's place (\"levels/mission_test\")")
+        ->check(nonEmptyPath())
         ->needs(missionOption);
     run->add_flag("--json", runOptions.json, "Print the summary as one JSON object");
     CLI::Option* inputOption =

@@ -18,6 +18,7 @@
 #include "engine/render/particle_system.h"
 #include "game/weapons/krel_object_pool.h"
 #include "game/missions/intro_skip.h"
+#include "game/missions/level_zombie_info.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ engine::GlPlatform* sharedPlatform(benchmark::State& state) {
 
 // The mission as the player first sees it, its waves switched off so the frame holds still.
 bool loadMission(Runtime& runtime, benchmark::State& state) {
+    // The test range: the level the drawing figures were taken on.
+    game::LevelZombieInfo::levelTemplateOverride = "levels/mission_test";
     if (!runtime.scenes().loadNow(2).empty()) {
         state.SkipWithError("the mission scene did not load");
         return false;

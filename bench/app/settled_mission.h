@@ -6,6 +6,7 @@
 #include "app/runtime.h"
 #include "engine/core/world.h"
 #include "game/missions/intro_skip.h"
+#include "game/missions/level_zombie_info.h"
 #include "game/state/player_pref.h"
 #include "game/weapons/player_weapons.h"
 
@@ -14,6 +15,8 @@ inline game::PlayerWeapons* settledMission(Runtime& runtime, benchmark::State& s
     constexpr int kMissionScene = 2;
     constexpr int kSettleFrames = 150;
     game::PlayerPref::MissionNo = game::PlayerPref::LevelNo = mission;
+    // The test range: its waves and walls are what the weapons figures were taken against.
+    game::LevelZombieInfo::levelTemplateOverride = "levels/mission_test";
     if (!runtime.scenes().loadNow(kMissionScene).empty()) {
         state.SkipWithError("the mission scene did not load");
         return nullptr;

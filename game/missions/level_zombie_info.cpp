@@ -71,7 +71,8 @@ void LevelZombieInfo::onStart() { PlayerPref::Total_Enemy_Instantitale = 0; }
 
 // A template that is not there (or will not build) sends the player home instead of a crash.
 bool LevelZombieInfo::placeLevel() {
-    const std::string& name = GOLevel[static_cast<std::size_t>(levelno - 1)].name;
+    const std::string& name =
+        levelTemplateOverride.empty() ? GOLevel[static_cast<std::size_t>(levelno - 1)].name : levelTemplateOverride;
     ObLevel = name.empty() ? nullptr : world().instantiate(name);
     return static_cast<bool>(ObLevel);
 }

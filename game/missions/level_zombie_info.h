@@ -1,6 +1,7 @@
 #pragma once
 // Places the mission's level into the scene from its template, moves the player and cameras to the
 // level's start and gives the player the level's look limits; ends the intro on skip.
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -22,6 +23,10 @@ public:
     engine::Ref<engine::SceneObject> playerPosition;
     engine::Ref<engine::Component> playerRotation;  // the look component of "FPS Camera"
     engine::Ref<engine::SceneObject> menu;
+
+    // A level designer's run (`zedline run --level`) and the tests that need the test range place
+    // this template in the mission's place; empty places the mission's own.
+    static inline std::string levelTemplateOverride;
 
     void onCreate() override;
     void onStart() override;

@@ -9,6 +9,8 @@
 #include "game/missions/gp_animation.h"
 #include "game/missions/gp_manager.h"
 #include "game/missions/intro_calls.h"
+#include "game/missions/level_atmosphere.h"
+#include "game/missions/level_mission_info.h"
 #include "game/missions/level_zombie_info.h"
 #include "game/missions/move_pointout.h"
 #include "game/missions/player_angle.h"
@@ -38,6 +40,8 @@ constexpr std::array setByName{player_calls::minimumY,     player_calls::maximum
 void registerMissionTypes() {
     engine::registerType<GP_manager>("GP_manager");
     engine::registerType<LevelZombieInfo>("LevelZombieInfo");
+    engine::registerType<LevelAtmosphere>("LevelAtmosphere");
+    engine::registerType<LevelMissionInfo>("LevelMissionInfo");
     engine::registerType<PlayerAngle>("PlayerAngle");
     engine::registerType<Typewriter>("Typewriter");
     engine::registerType<FlythroughCameraController>("FlythroughCameraController");

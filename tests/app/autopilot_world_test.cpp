@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/support/test_range_level.h"
 #include "app/autopilot/aiming.h"
 #include "app/autopilot/autopilot.h"
 #include "app/autopilot/screen_buttons.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class AutopilotScene : public ::testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     AutopilotScene() {
         game::PlayerPref::resetToStartValues();

@@ -85,33 +85,33 @@ check "run start scene" 0 "$zedline" --content "$content" --store "$store" run -
 expect_text "start scene loads the menu" "$dir/out" '"scene":"ZombieMenu"'
 
 here=$(dirname "$0")
-check "mission on Hard" 0 "$zedline" --content "$content" --store "$dir/mission.db" run --skip-intro --mission 1 --difficulty Hard --seconds 1 --json
+check "mission on Hard" 0 "$zedline" --content "$content" --store "$dir/mission.db" run --skip-intro --mission 1 --level levels/mission_test --difficulty Hard --seconds 1 --json
 expect_text "hard health logged" "$dir/out" "Setting Health to Hard = 150"
 expect_text "difficulty saved first" "$dir/out" '"GameplayDifficulty":"Hard"'
-check "ten scripted kills" 0 "$zedline" --content "$content" --store "$dir/kills.db" run --skip-intro --mission 1 --seconds 45 \
+check "ten scripted kills" 0 "$zedline" --content "$content" --store "$dir/kills.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 45 \
   --input "$here/ten_kills.txt" --json
 expect_text "mission completed" "$dir/out" '"outcome":"completed"'
 expect_text "next mission unlocked" "$dir/out" '"Total_unlock_levels":2'
 expect_text "reward paid" "$dir/out" '"TotalDoller":200'
-check "scripted walk" 0 "$zedline" --content "$content" --store "$dir/walk.db" run --skip-intro --mission 1 --seconds 3 \
+check "scripted walk" 0 "$zedline" --content "$content" --store "$dir/walk.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 3 \
   --input "$here/walk_two_seconds.txt" --json
 walked=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["position"][2])' "$dir/out")
 # Two seconds at the walk speed of 4 m/s, less the time to get going.
 if python3 -c 'import sys; z=float(sys.argv[1]); sys.exit(0 if 6.5 <= z <= 8.5 else 1)' "$walked"; then
   passes=$((passes + 1)); else echo "FAIL scripted walk: moved $walked m"; failures=$((failures + 1)); fi
-check "death" 0 "$zedline" --content "$content" --store "$dir/death.db" run --skip-intro --mission 1 --seconds 12 \
+check "death" 0 "$zedline" --content "$content" --store "$dir/death.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 12 \
   --input "$here/fatal_blow.txt" --json
 expect_text "death ends the mission" "$dir/out" '"outcome":"failed"'
 expect_text "failure window" "$dir/out" "Gameover called"
 expect_text "failure reward" "$dir/out" '"TotalDoller":12'
-check "going home" 0 "$zedline" --content "$content" --store "$dir/home.db" run --skip-intro --mission 1 --seconds 5 \
+check "going home" 0 "$zedline" --content "$content" --store "$dir/home.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 5 \
   --input "$here/go_home.txt" --json
 expect_text "going home is how it ended" "$dir/out" '"outcome":"home"'
 expect_text "going home reaches the menu" "$dir/out" '"scene":"ZombieMenu"'
 
 # The weapon figures of a run: the drawn weapon, its rounds, shots, hits and the targets hit.
 # Every weapon control of the script is one the rig and the heads-up buttons take.
-check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --skip-intro --mission 2 --seconds 4 \
+check "weapon controls" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --skip-intro --mission 2 --level levels/mission_test --seconds 4 \
   --input "$here/weapon_controls.txt" --json
 for slot in Melee Primary Secondary; do expect_text "$slot button by script" "$dir/out" "$slot Weapon toggled True"; done
 grep -qE 'expected a button|no receiver|is not an operation of|does not exist' "$dir/out" "$dir/err" \
@@ -129,11 +129,11 @@ ok = ok and isinstance(j["targetsHit"], list) and all(
 sys.exit(0 if ok else 1)
 PY
 then pass; else fail "weapon figures missing or of the wrong type: $(cat "$dir/out" | head -c 300)"; fi
-check "weapon line" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --skip-intro --mission 1 --seconds 1
+check "weapon line" 0 "$zedline" --content "$content" --store "$dir/weapons.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 1
 grep -qE '^weapon .*: .*; [0-9]+ shots, [0-9]+ hits; targets hit: ' "$dir/out" && pass || fail "the summary has no weapon line"
 
 # Every call the player makes into the manager lands.
-check "the player's calls land" 0 "$zedline" --content "$content" --store "$dir/calls.db" run --skip-intro --mission 1 --seconds 3
+check "the player's calls land" 0 "$zedline" --content "$content" --store "$dir/calls.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 3
 grep -qE 'no receiver|is not an operation of' "$dir/out" "$dir/err" && fail "a call found no receiver: $(cat "$dir/err")" || pass
 
 # mission_time_near NAME WANT: the summary's mission time is within a third of a second of WANT.
@@ -144,31 +144,31 @@ mission_time_near() {
     && pass || fail "$1: mission time $got, wanted about $2"
 }
 # The back key pauses and resumes through the manager alone; the player's own toggle stays out.
-check "pause and resume" 0 "$zedline" --content "$content" --store "$dir/pause.db" run --skip-intro --mission 1 --seconds 8 \
+check "pause and resume" 0 "$zedline" --content "$content" --store "$dir/pause.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 8 \
   --input "$here/pause_and_resume.txt" --json
 mission_time_near "pause and resume" 5
-check "early pause" 0 "$zedline" --content "$content" --store "$dir/early.db" run --skip-intro --mission 1 --seconds 4 \
+check "early pause" 0 "$zedline" --content "$content" --store "$dir/early.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 4 \
   --input "$here/early_pause.txt" --json
 mission_time_near "early pause" 2
-check "death after the last kill" 0 "$zedline" --content "$content" --store "$dir/late.db" run --skip-intro --mission 1 --seconds 50 \
+check "death after the last kill" 0 "$zedline" --content "$content" --store "$dir/late.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 50 \
   --input "$here/death_after_last_kill.txt" --json
 expect_text "death after the last kill fails" "$dir/out" '"outcome":"failed"'
 expect_text "death after the last kill pays the failure" "$dir/out" '"TotalDoller":32'
 expect_text "death after the last kill unlocks nothing" "$dir/out" '"Total_unlock_levels":1'
-check "escape after death" 0 "$zedline" --content "$content" --store "$dir/escape.db" run --skip-intro --mission 1 --seconds 14 \
+check "escape after death" 0 "$zedline" --content "$content" --store "$dir/escape.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 14 \
   --input "$here/escape_after_death.txt" --json
 expect_text "escape after death still fails the mission" "$dir/out" '"outcome":"failed"'
 expect_text "escape after death pays the failure" "$dir/out" '"TotalDoller":12'
 
 # A store with no file behind it: the summary lists no key as saved.
 touch "$dir/not-a-folder"
-check "unsaved keys" 0 "$zedline" --content "$content" --store "$dir/not-a-folder/settings.db" run --skip-intro --mission 1 \
+check "unsaved keys" 0 "$zedline" --content "$content" --store "$dir/not-a-folder/settings.db" run --skip-intro --mission 1 --level levels/mission_test \
   --difficulty Hard --seconds 1 --json
 expect_text "nothing claimed saved" "$dir/out" '"savedKeys":{}'
 expect_text "the difficulty kept for this run" "$dir/out" '"unsavedKeys":{"GameplayDifficulty":"Hard"'
 
 # A mission screenshot draws the mission, not the title screen.
-check "mission screenshot" 0 "$zedline" --content "$content" --store "$dir/shot.db" run --skip-intro --mission 1 \
+check "mission screenshot" 0 "$zedline" --content "$content" --store "$dir/shot.db" run --skip-intro --mission 1 --level levels/mission_test \
   --screenshot "$dir/mission.png" --at 2
 expect_text "mission screenshot scene" "$dir/out" 'scene "Mission" at 2 s'
 check "title screenshot" 0 "$zedline" --content "$content" --store "$dir/shot.db" run --scene 0 \
@@ -178,7 +178,7 @@ cmp -s "$dir/mission.png" "$dir/title.png" && fail "the mission screenshot is th
 # SIGTERM and SIGINT end a run and headless play cleanly: a line said, the store closed.
 # Job control gives background jobs a SIGINT of their own to receive.
 set -m
-"$zedline" --content "$content" --store "$dir/term.db" --log "$dir/term.log" run --skip-intro --mission 1 --difficulty Medium \
+"$zedline" --content "$content" --store "$dir/term.db" --log "$dir/term.log" run --skip-intro --mission 1 --level levels/mission_test --difficulty Medium \
   --seconds 3600 --json >"$dir/out" 2>"$dir/err" &
 pid=$!
 wait_for "$dir/term.log" "Setting Health to Medium" || fail "the long run did not start"
@@ -192,7 +192,7 @@ store_intact "run stopped by SIGTERM" "$dir/term.db"
 [ "$("$zedline" --store "$dir/term.db" prefs get GameplayDifficulty)" = Medium ] && pass \
   || fail "the stopped run lost the saved difficulty"
 
-"$zedline" --content "$content" --store "$dir/int.db" --log "$dir/int.log" run --skip-intro --mission 1 --seconds 3600 \
+"$zedline" --content "$content" --store "$dir/int.db" --log "$dir/int.log" run --skip-intro --mission 1 --level levels/mission_test --seconds 3600 \
   >"$dir/out" 2>"$dir/err" &
 pid=$!
 wait_for "$dir/int.log" "Setting Health" || fail "the long run did not start"
@@ -215,15 +215,20 @@ expect_text "headless play says it was stopped" "$dir/err" "zedline: stopped by 
 store_intact "headless play stopped by SIGTERM" "$dir/play.db"
 set +m
 
-check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --skip-intro --mission 1 --input "$here/cli_test.sh"
+check "bad input script" 2 "$zedline" --content "$content" --store "$dir/kills.db" run --skip-intro --mission 1 --level levels/mission_test --input "$here/cli_test.sh"
 check "difficulty needs a mission" 2 "$zedline" run --difficulty Hard --store "$dir/kills.db"
+# A level played in the mission's place must be one of the content's templates.
+for level in levels/nowhere /etc/passwd ../scenes/Mission; do
+  check "level $level refused" 2 "$zedline" --content "$content" --store "$dir/level.db" run --mission 1 --level "$level"
+  expect_text "level $level named" "$dir/err" "no level template \"$level\""
+done
 
 # Weapons in play.
 # The mission decides the weapons in hand; the dark missions switch the flashlight on.
 for case in "1|M9|['M9', 'Katana']|False" "2|MP5|['MP5', 'Shotgun', 'Katana']|False" \
             "5|MP5|['MP5', 'Shotgun', 'Katana']|False" "3|MP5|['MP5', 'Shotgun']|True"; do
   IFS='|' read -r mission drawn carried light <<<"$case"
-  check "mission $mission weapons" 0 "$zedline" --content "$content" --store "$dir/loadout.db" run --skip-intro --mission "$mission" \
+  check "mission $mission weapons" 0 "$zedline" --content "$content" --store "$dir/loadout.db" run --skip-intro --mission "$mission" --level levels/mission_test \
     --seconds 3 --json
   json_check "mission $mission weapons" "$dir/out" \
     "j['weapon']['current'] == '$drawn' and j['weapon']['carried'] == $carried and j['weapon']['flashlight'] == $light"
@@ -231,18 +236,18 @@ done
 # Two seconds of held fire from the MP5 at the 8 m target: it fires at its rate, empties the
 # magazine, reloads by itself, and the target records the hits and falls (a stray of the spray
 # may reach a target behind it).
-check "held fire" 0 "$zedline" --content "$content" --store "$dir/fire.db" run --skip-intro --mission 2 --seconds 8 \
+check "held fire" 0 "$zedline" --content "$content" --store "$dir/fire.db" run --skip-intro --mission 2 --level levels/mission_test --seconds 8 \
   --input "$here/hold_fire_two_seconds.txt" --json
 json_check "held fire empties and reloads" "$dir/out" \
   "j['weapon']['shotsFired'] == 30 and j['weapon']['magazine'] == 30 and j['weapon']['ammo'] == 150"
 json_check "held fire hits the target" "$dir/out" \
   "j['targetsHit'] and j['targetsHit'][0]['name'] == 'Target 8m' and j['targetsHit'][0]['hits'] >= 5 and j['targetsHit'][0]['down']"
 # A switch blocks the trigger for its length, then the new weapon fires.
-check "switch blocks fire" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --skip-intro --mission 2 --seconds 5 \
+check "switch blocks fire" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --skip-intro --mission 2 --level levels/mission_test --seconds 5 \
   --input "$here/switch_then_fire.txt" --json
 json_check "switch blocks fire" "$dir/out" \
   "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 0 and j['weapon']['magazine'] == 8"
-check "fire after the switch" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --skip-intro --mission 2 --seconds 5 \
+check "fire after the switch" 0 "$zedline" --content "$content" --store "$dir/switch.db" run --skip-intro --mission 2 --level levels/mission_test --seconds 5 \
   --input "$here/switch_then_fire_after.txt" --json
 json_check "fire after the switch" "$dir/out" \
   "j['weapon']['current'] == 'Shotgun' and j['weapon']['shotsFired'] == 1 and j['weapon']['magazine'] == 7"

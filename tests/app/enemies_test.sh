@@ -10,18 +10,18 @@ trap 'rm -rf "$dir"' EXIT
 . "$here/run_checks.sh"
 
 # The first wave comes to a player who does nothing, and bites.
-check "zombies come and bite" 0 "$zedline" --content "$content" --store "$dir/bite.db" run --skip-intro --mission 1 --seconds 40 --json
+check "zombies come and bite" 0 "$zedline" --content "$content" --store "$dir/bite.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 40 --json
 expect_text "the spawners log their work" "$dir/out" "Spawning enemy characters/zombie_walker"
 json_check "zombies come and bite" "$dir/out" \
   "j['enemies']['spawned'] >= 2 and j['enemies']['live'] >= 2 and j['enemies']['damageTaken'] > 50 and j['health'] < 500"
 
-check "standing still on Hard" 0 "$zedline" --content "$content" --store "$dir/hard.db" run --skip-intro --mission 1 --difficulty Hard \
+check "standing still on Hard" 0 "$zedline" --content "$content" --store "$dir/hard.db" run --skip-intro --mission 1 --level levels/mission_test --difficulty Hard \
   --seconds 90 --json
 json_check "standing still on Hard fails" "$dir/out" "j['outcome'] == 'failed' and j['kills'] == 0 and j['health'] <= 0"
 expect_text "the failure window" "$dir/out" "Gameover called"
 
 # Aimed fire and blade at each zombie as it comes: ten kills by head shots and body hits, one reward.
-check "aimed kills" 0 "$zedline" --content "$content" --store "$dir/aim.db" run --skip-intro --mission 1 --seconds 150 \
+check "aimed kills" 0 "$zedline" --content "$content" --store "$dir/aim.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 150 \
   --input "$here/aimed_kills.txt" --json
 json_check "aimed kills complete the mission" "$dir/out" \
   "j['outcome'] == 'completed' and j['kills'] == 10 and j['enemies']['spawned'] == 10"
@@ -37,7 +37,7 @@ json_check "kills saved by weapon" "$dir/out" \
 json_check "the reward paid once" "$dir/out" "j['savedKeys']['TotalDoller'] == 200 and j['savedKeys']['Total_unlock_levels'] == 2"
 
 # A character placed off the navigation mesh says so, stands inert, and can still be killed.
-check "off the mesh" 0 "$zedline" --content "$content" --store "$dir/stranded.db" run --skip-intro --mission 1 --seconds 6 \
+check "off the mesh" 0 "$zedline" --content "$content" --store "$dir/stranded.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 6 \
   --input "$here/kill_the_stranded_walker.txt" --json
 expect_text "off the mesh is logged" "$dir/out" "NPC can't find Navmesh:"
 json_check "the stranded walker dies to a hit" "$dir/out" "j['kills'] == 1 and j['enemies']['damageTaken'] == 0"

@@ -14,7 +14,7 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 run() {
   local store="$dir/$1.db"
   "$zedline" --store "$store" prefs set TotalGarnade int 3 >/dev/null || fail "$1: could not stock grenades"
-  SDL_VIDEODRIVER=offscreen "$zedline" --store "$store" run --skip-intro --mission 1 --input "$scripts/$2" --seconds "$3" --json \
+  SDL_VIDEODRIVER=offscreen "$zedline" --store "$store" run --skip-intro --mission 1 --level levels/mission_test --input "$scripts/$2" --seconds "$3" --json \
     >"$dir/$1.json" 2>"$dir/$1.err" || { fail "$1: the run failed"; cat "$dir/$1.err"; }
 }
 

@@ -17,7 +17,7 @@ after_ten_kills() {  # after_ten_kills BUTTON FILE
 }
 
 after_ten_kills Next "$dir/next.txt"
-check "next mission" 0 "$zedline" --content "$content" --store "$dir/next.db" run --skip-intro --mission 1 --seconds 50 \
+check "next mission" 0 "$zedline" --content "$content" --store "$dir/next.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 50 \
   --input "$dir/next.txt" --json
 json_check "next loads mission 2 in the day scene" "$dir/out" \
   "j['mission'] == 2 and j['scene'] == 'Mission' and j['outcome'] == 'running' and j['kills'] == 0"
@@ -27,7 +27,7 @@ json_check "one load, of mission 2" "$dir/out" \
   "j['log'].count('Loading Level: 2') == 1 and not any(l.startswith('Loading Level: ') and l != 'Loading Level: 2' for l in j['log'])"
 
 after_ten_kills Replay "$dir/replay.txt"
-check "replay" 0 "$zedline" --content "$content" --store "$dir/replay.db" run --skip-intro --mission 1 --seconds 50 \
+check "replay" 0 "$zedline" --content "$content" --store "$dir/replay.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 50 \
   --input "$dir/replay.txt" --json
 json_check "replay loads mission 1 again" "$dir/out" \
   "j['mission'] == 1 and j['scene'] == 'Mission' and j['outcome'] == 'running' and j['kills'] == 0 and \
@@ -35,7 +35,7 @@ json_check "replay loads mission 1 again" "$dir/out" \
 
 # Before the window is up the button is not there to press: the mission plays on.
 echo "5.00 call Canvas_Main/Gamecompleted/Next Click" >"$dir/early.txt"
-check "next too early" 0 "$zedline" --content "$content" --store "$dir/early.db" run --skip-intro --mission 1 --seconds 9 \
+check "next too early" 0 "$zedline" --content "$content" --store "$dir/early.db" run --skip-intro --mission 1 --level levels/mission_test --seconds 9 \
   --input "$dir/early.txt" --json
 json_check "no load before the window" "$dir/out" \
   "j['mission'] == 1 and not any(l.startswith('Loading Level: ') for l in j['log'])"

@@ -14,7 +14,7 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 # run NAME SCRIPT: a medium mission (250 health) played for 6 s; the report goes to $dir/NAME.json.
 run() {
-  "$zedline" --content "$content" --store "$dir/$1.db" run --skip-intro --mission 1 --difficulty Medium --seconds 6 \
+  "$zedline" --content "$content" --store "$dir/$1.db" run --skip-intro --mission 1 --level levels/mission_test --difficulty Medium --seconds 6 \
     --input "$here/$2" --json >"$dir/$1.json" 2>"$dir/$1.err" </dev/null && pass || { fail "$1: the run failed"; cat "$dir/$1.err"; }
 }
 # health NAME: the health at the end of the run.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/test_range_level.h"
 #include "app/runtime.h"
 #include "tests/support/content_text.h"
 #include "engine/content/content_library.h"
@@ -79,6 +80,7 @@ void collect(SceneObject& object, std::vector<SceneObject*>& out) {
 }
 
 class ZombieTemplates : public ::testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     ZombieTemplates() {
         game::PlayerPref::resetToStartValues();

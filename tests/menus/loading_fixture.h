@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/support/test_range_level.h"
 #include "app/runtime.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
@@ -21,6 +22,7 @@ inline constexpr int kMenuScene = 1;
 inline constexpr int kMissionScene = 2;
 
 class ShippedRun : public ::testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     static constexpr double frame = 1.0 / 60.0;
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/test_range_level.h"
 #include "app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -21,6 +22,7 @@
 namespace introtest {
 
 class IntroScene : public ::testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     static constexpr double frame = 1.0 / 60.0;
     static constexpr int missionScene = 2;

@@ -42,6 +42,7 @@ TEST_F(LevelSetup, ShortListAndMissingTemplate) {
     const std::vector<std::string> three{"levels/test_level_pickups", "levels/test_level", "levels/mission_test"};
     for (const Case& c : {Case{three, 3, "Mission Test Level"}, Case{three, 2, "TestLevel"}, Case{three, 4, nullptr},
                           Case{{"levels/no_such_level"}, 1, nullptr}}) {
+        game::LevelZombieInfo::levelTemplateOverride.clear();  // the list alone decides here
         ASSERT_TRUE(runtime.scenes().loadNow(1).empty());
         game::PlayerPref::LevelNo = c.levelNo;
         engine::SceneObject& manager = runtime.world().createObject("Probe Manager");

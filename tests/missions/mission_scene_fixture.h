@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_range_level.h"
 #include "app/runtime.h"
 #include "tests/support/scene_store_file.h"
 #include "engine/core/call_name.h"
@@ -23,6 +24,7 @@
 namespace missiontest {
 
 class MissionScene : public ::testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     static constexpr double frame = 1.0 / 60.0;
     static constexpr int missionScene = 2;

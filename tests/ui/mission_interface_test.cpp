@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/test_range_level.h"
 #include "app/runtime.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace engine;
 
 class ShippedInterface : public testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     ShippedInterface() {
         std::filesystem::remove(storeFile_);

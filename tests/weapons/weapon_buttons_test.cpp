@@ -2,6 +2,7 @@
 // a desktop and a phone screen, pressed by a mouse click or a finger, and each with its six logos.
 #include <gtest/gtest.h>
 
+#include "tests/support/test_range_level.h"
 #include "game/state/player_pref.h"
 
 #include <filesystem>
@@ -25,6 +26,7 @@ constexpr const char* kButtons[] = {"MeleeWeapon", "PrimaryWeapon", "SecondaryWe
 constexpr const char* kLogos[] = {"M9", "MP5", "AK47", "M4", "Shotgun", "Katana"};
 
 class WeaponButtons : public testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     WeaponButtons() {
         std::filesystem::remove(storeFile_);

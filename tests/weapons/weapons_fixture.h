@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/test_range_level.h"
 #include "app/runtime.h"
 #include "tests/support/scene_store_file.h"
 #include "engine/core/log.h"
@@ -57,6 +58,7 @@ private:
 };
 
 class WeaponScene : public ::testing::Test {
+    testsupport::TestRangeLevel testRange;
 protected:
     static constexpr double frame = 1.0 / 60.0;
     static constexpr int missionScene = 2;
