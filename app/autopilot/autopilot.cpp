@@ -27,6 +27,12 @@ constexpr double kSwitchSeconds = 1.5;
 constexpr double kReloadSeconds = 1.0;
 constexpr double kUseSeconds = 1.2;
 constexpr float kReachPickup = 1.6f;
+// The nearest enemies (in a straight line) whose paths are compared for the hunt.
+constexpr std::size_t kHuntCandidates = 4;
+// A spot to shoot a stranded enemy from is looked for again after this.
+constexpr double kVantageSeconds = 2.0;
+// How far (up or down, from a roof to the street) a point is taken down to the mesh.
+constexpr float kSnapToMesh = 4.0f;
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -190,24 +196,14 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
     s.healthPickupKnown = wanted && wanted->kind == PickupKind::Health;
     s.ammunitionPickupKnown = wanted && wanted->kind == PickupKind::Ammunition;
 
-    // The nearest live enemy the mesh leads to, for the hunt, looked for a few times a second.
     const engine::NavMesh* mesh = navMesh(world_);
     if (mesh && now - lastHuntSearch_ > kPlanSeconds) {
         lastHuntSearch_ = now;
-        preyId_ = nullptr;
-        std::vector<const SeenEnemy*> byDistance;
-        for (const SeenEnemy& e : p.enemies) byDistance.push_back(&e);
-        std::sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
-            return flatDistance(a->position, p.feet) < flatDistance(b->position, p.feet);
-        });
-        for (std::size_t i = 0; i < byDistance.size() && i < 3 && !preyId_; ++i)
-            if (mesh->calculatePath(p.feet, byDistance[i]->position).status == engine::NavPathStatus::Complete)
-                preyId_ = byDistance[i]->id;
+        searchPrey(p, *mesh, now);
     }
-    const auto preyIt =
-        std::find_if(p.enemies.begin(), p.enemies.end(), [this](const SeenEnemy& e) { return preyId_ && e.id == preyId_; });
-    const SeenEnemy* prey = preyIt == p.enemies.end() ? nullptr : &*preyIt;
-    s.enemyToHunt = prey != nullptr;
+    const SeenEnemy* prey = findEnemy(p, preyId_);
+    const SeenEnemy* stranded = vantage_ ? findEnemy(p, vantageFor_) : nullptr;
+    s.enemyToHunt = prey || stranded;
 
     // The unsticking clock runs only while the stick is pushed, from the frame it was pushed again.
     if (!pushing_) {
@@ -257,14 +253,76 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
                 return;
             }
             return walkTo(p, wanted->position, now, kReachPickup * 0.6f);
-        case MoveMode::Hunt:
-            return walkTo(p, prey->position, now, 3.0f);
+        case MoveMode::Hunt: {
+            // Seen from where it stands (not yet on screen): turned to, as a person turns to a sound.
+            const SeenEnemy& hunted = prey ? *prey : *stranded;
+            if (hunted.inClear) lookGoal_ = anglesToward(p.eye, hunted.aimPoint);
+            if (prey) return walkTo(p, prey->position, now, prey->inClear ? 3.0f : 0.3f);
+            return walkTo(p, *vantage_, now, 0.3f);
+        }
         case MoveMode::Roam:
             if (!mesh) return;
             if (const auto centre = mesh->samplePosition((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 20.0f))
                 return walkTo(p, centre->position, now, 2.0f);
             return;
     }
+}
+
+const SeenEnemy* Autopilot::findEnemy(const Perception& p, const void* id) {
+    if (!id) return nullptr;
+    const auto it = std::find_if(p.enemies.begin(), p.enemies.end(), [id](const SeenEnemy& e) { return e.id == id; });
+    return it == p.enemies.end() ? nullptr : &*it;
+}
+
+// The enemy to hunt: of the few nearest, the one the shortest path leads to. When the mesh leads
+// to none of them (up on a roof, across a gap), a spot to shoot the nearest from instead.
+void Autopilot::searchPrey(const Perception& p, const engine::NavMesh& mesh, double now) {
+    preyId_ = nullptr;
+    std::vector<const SeenEnemy*> byDistance;
+    for (const SeenEnemy& e : p.enemies) byDistance.push_back(&e);
+    std::sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
+        return flatDistance(a->position, p.feet) < flatDistance(b->position, p.feet);
+    });
+    float shortest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < byDistance.size() && i < kHuntCandidates; ++i) {
+        const engine::NavPath path = mesh.calculatePath(p.feet, byDistance[i]->position);
+        if (path.status == engine::NavPathStatus::Complete && path.length < shortest) {
+            shortest = path.length;
+            preyId_ = byDistance[i]->id;
+        }
+    }
+    if (preyId_ || byDistance.empty()) {
+        vantage_.reset();
+        return;
+    }
+    if (vantage_ && findEnemy(p, vantageFor_) && now - lastVantageSearch_ < kVantageSeconds) return;
+    lastVantageSearch_ = now;
+    vantage_.reset();
+    for (std::size_t i = 0; i < byDistance.size() && i < kHuntCandidates && !vantage_; ++i) {
+        vantage_ = findVantage(p, mesh, *byDistance[i]);
+        vantageFor_ = byDistance[i]->id;
+    }
+}
+
+std::optional<engine::Vec3> Autopilot::findVantage(const Perception& p, const engine::NavMesh& mesh,
+                                                   const SeenEnemy& enemy) const {
+    static constexpr float kRings[] = {3, 6, 10, 15};
+    const auto floor = mesh.samplePosition(p.feet, kSnapToMesh);
+    const float eyeAboveFloor = floor ? p.eye.y - floor->position.y : 1.6f;
+    std::vector<VantageSpot> spots;
+    for (const engine::Vec3& candidate : vantageCandidates(enemy.position, kRings)) {
+        const auto onMesh = mesh.samplePosition(candidate, kSnapToMesh);
+        if (!onMesh) continue;
+        VantageSpot& spot = spots.emplace_back(VantageSpot{onMesh->position});
+        spot.seesTarget = clearSight(world_, spot.position + engine::Vec3{0, eyeAboveFloor, 0}, enemy);
+        if (!spot.seesTarget) continue;
+        const engine::NavPath path = mesh.calculatePath(p.feet, spot.position);
+        spot.reachable = path.status == engine::NavPathStatus::Complete && !path.corners.empty() &&
+                         flatDistance(path.corners.back(), spot.position) < 0.5f;
+        spot.pathLength = path.length;
+    }
+    const std::optional<std::size_t> best = chooseVantage(spots);
+    return best ? std::optional(spots[*best].position) : std::nullopt;
 }
 
 void Autopilot::walkTo(const Perception& p, engine::Vec3 goal, double now, float stopWithin) {

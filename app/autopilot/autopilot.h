@@ -18,6 +18,7 @@
 
 namespace engine {
 class InputRig;
+class NavMesh;
 class World;
 struct InputFrame;
 }  // namespace engine
@@ -41,6 +42,10 @@ private:
     void aim(const Perception& p, std::optional<std::size_t> target, float seconds);
     void handleWeapon(const Perception& p, std::optional<std::size_t> target, double now);
     void move(const Perception& p, std::optional<std::size_t> target, double now);
+    void searchPrey(const Perception& p, const engine::NavMesh& mesh, double now);
+    std::optional<engine::Vec3> findVantage(const Perception& p, const engine::NavMesh& mesh,
+                                            const SeenEnemy& enemy) const;
+    static const SeenEnemy* findEnemy(const Perception& p, const void* id);
     void walkTo(const Perception& p, engine::Vec3 goal, double now, float stopWithin);
     void letGo();
     bool tap(const std::string& button);
@@ -65,7 +70,11 @@ private:
     double lastPlan_ = -1e9;
     double lastPickupScan_ = -1e9;
     double lastHuntSearch_ = -1e9;
-    const void* preyId_ = nullptr;
+    const void* preyId_ = nullptr;  // the enemy hunted along the mesh
+    // An enemy no path leads to, and the spot to shoot it from.
+    const void* vantageFor_ = nullptr;
+    std::optional<engine::Vec3> vantage_;
+    double lastVantageSearch_ = -1e9;
     bool firedLastFrame_ = false;
     MoveMode mode_ = MoveMode::Hold;
     std::vector<engine::Vec3> path_;

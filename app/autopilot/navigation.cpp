@@ -66,6 +66,26 @@ std::optional<std::size_t> chooseRetreat(engine::Vec3 from, std::span<const engi
     return best;
 }
 
+std::vector<engine::Vec3> vantageCandidates(engine::Vec3 target, std::span<const float> radii, int directions) {
+    std::vector<engine::Vec3> spots;
+    for (const float radius : radii) {
+        // Each ring turned half a step from the last, so the rings do not line up behind one wall.
+        const float offset = static_cast<float>(spots.size() / std::max(directions, 1) % 2) * 0.5f;
+        for (int i = 0; i < directions; ++i) {
+            const float a = 2.0f * engine::kPi * (static_cast<float>(i) + offset) / static_cast<float>(directions);
+            spots.push_back({target.x + std::sin(a) * radius, target.y, target.z + std::cos(a) * radius});
+        }
+    }
+    return spots;
+}
+
+std::optional<std::size_t> chooseVantage(std::span<const VantageSpot> spots) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        if (spots[i].seesTarget && spots[i].reachable && (!best || spots[i].pathLength < spots[*best].pathLength)) best = i;
+    return best;
+}
+
 namespace {
 
 float distanceToLeg(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {

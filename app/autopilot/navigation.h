@@ -52,6 +52,21 @@ std::vector<engine::Vec3> retreatCandidates(engine::Vec3 from, float radius, int
 std::optional<std::size_t> chooseRetreat(engine::Vec3 from, std::span<const engine::Vec3> enemies,
                                          std::span<const RetreatSpot> spots, float detourLimit = 1.5f);
 
+// A spot to shoot from at an enemy no path leads to (up on a roof, across a gap): `seesTarget`
+// when a ray from eye height there meets the enemy first, `reachable` when the mesh leads there.
+struct VantageSpot {
+    engine::Vec3 position;
+    bool seesTarget = false;
+    bool reachable = false;
+    float pathLength = 0;
+};
+
+// The spots around `target` to try: `directions` of them on each ring of `radii` metres, the
+// nearest ring first, at the target's height (the driver snaps them to the mesh).
+std::vector<engine::Vec3> vantageCandidates(engine::Vec3 target, std::span<const float> radii, int directions = 12);
+// The reachable spot that sees the target by the shortest walk; none when no spot does both.
+std::optional<std::size_t> chooseVantage(std::span<const VantageSpot> spots);
+
 // Along a path's corners: the corner to walk to from `position`, the end of the leg nearest it
 // (on the ground plane) or the first after it not yet within `reached` metres; none at the end.
 std::optional<std::size_t> nextCorner(std::span<const engine::Vec3> corners, engine::Vec3 position,

@@ -50,6 +50,16 @@ bool partTarget(const engine::SceneObject* part, engine::Vec3& centre, float& ra
     return true;
 }
 
+// Whether a ray from `eye` toward `point` meets `body` (or nothing) before anything else.
+bool sightMeets(const engine::PhysicsWorld* physics, engine::Vec3 eye, engine::Vec3 point, const engine::SceneObject& body) {
+    const engine::Vec3 toPoint = point - eye;
+    const float distance = toPoint.magnitude();
+    if (!physics || distance <= 0.01f) return true;
+    const auto hit =
+        physics->raycast(eye, toPoint / distance, distance + 0.5f, kSightMask, engine::QueryTriggers::Ignore);
+    return !hit || isWithin(hit->object, body);
+}
+
 SeenEnemy see(const Perception& p, const engine::PhysicsWorld* physics, const engine::SceneObject& body,
               engine::Vec3 fallbackAim) {
     SeenEnemy e;
@@ -62,12 +72,7 @@ SeenEnemy see(const Perception& p, const engine::PhysicsWorld* physics, const en
     const engine::Vec3 toAim = e.aimPoint - p.eye;
     e.distance = toAim.magnitude();
     e.inView = insideView(p.view, anglesOf(toAim), p.fieldOfViewDegrees, p.aspect);
-    e.inClear = true;
-    if (physics && e.distance > 0.01f) {
-        const auto hit = physics->raycast(p.eye, toAim / e.distance, e.distance + 0.5f, kSightMask,
-                                          engine::QueryTriggers::Ignore);
-        e.inClear = !hit || isWithin(hit->object, body);
-    }
+    e.inClear = sightMeets(physics, p.eye, e.aimPoint, body);
     return e;
 }
 
@@ -134,6 +139,11 @@ Perception lookAround(const engine::World& world) {
     seeEnemies(world, p);
     seeWeapons(world, p);
     return p;
+}
+
+bool clearSight(const engine::World& world, engine::Vec3 eye, const SeenEnemy& enemy) {
+    const auto* body = static_cast<const engine::SceneObject*>(enemy.id);
+    return body && sightMeets(engine::PhysicsWorld::of(world), eye, enemy.aimPoint, *body);
 }
 
 namespace {

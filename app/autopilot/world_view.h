@@ -13,6 +13,10 @@ namespace autopilot {
 
 Perception lookAround(const engine::World& world);
 
+// Whether a ray from `eye` to the enemy's aim point meets the enemy before any wall: what the
+// player would see from a spot he is not at yet.
+bool clearSight(const engine::World& world, engine::Vec3 eye, const SeenEnemy& enemy);
+
 // The pick-ups in the level: objects tagged "Usable" that carry a health or an ammunition pick-up.
 // Walks the whole scene, so the driver asks now and then, not every frame.
 std::vector<SeenPickup> findPickups(const engine::World& world);

@@ -49,6 +49,18 @@ done
 json_check "mission 9 ends at home with its figures" "$dir/out" \
   "j['scene'] == 'ZombieMenu' and j['autoplay']['shots'] > 0 and j['autoplay']['hits'] > 0"
 
+# Round corners: out of a pen open only behind the start, through a doorway into a back room, up
+# stairs onto a deck, and a zombie on a tower no path climbs, shot from a spot that sees it.
+cp -r "$content" "$dir/content"
+cp "$here/levels/corners.json" "$dir/content/templates/levels/"
+for seed in 1 2 3; do
+  check "corners seed $seed" 0 "$zedline" --content "$dir/content" --store "$dir/corners$seed.db" --seed "$seed" \
+    run --mission 1 --difficulty Easy --skip-intro --level levels/corners --autoplay --json
+  json_check "seed $seed kills every zombie round the corners" "$dir/out" \
+    "j['outcome'] == 'completed' and j['enemies']['live'] == 0 and \
+     all('name is : %s' % n in ' '.join(j['log']) for n in ('Back Room Walker 1', 'Back Room Walker 2', 'Deck Walker', 'Tower Walker'))"
+done
+
 # Cut short: the time is up before the mission ends; the text summary says so.
 check "autoplay for 5 s" 0 "$zedline" --content "$content" --store "$dir/short.db" run --mission 1 --autoplay --seconds 5
 expect_text "time up" "$dir/out" "ended by time up"
