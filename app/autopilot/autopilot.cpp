@@ -18,6 +18,7 @@ namespace names = game::input_names;
 
 // A person takes a moment to read a new button before pressing it.
 constexpr double kReactionSeconds = 0.8;
+constexpr double kButtonSearchSeconds = 0.1;
 // Zombies heard (in the clear, off screen) within this are turned to.
 constexpr float kHearing = 14;
 // An enemy nearer than this makes a reload wait, unless the magazine is empty.
@@ -49,7 +50,7 @@ const engine::NavMesh* navMesh(const engine::World& world) {
 }  // namespace
 
 Autopilot::Autopilot(engine::World& world, engine::InputRig& rig, std::uint64_t seed)
-    : world_(world), feeder_(world, rig), aimError_(seed) {}
+    : world_(world), view_(world), feeder_(world, rig), aimError_(seed) {}
 
 bool Autopilot::tap(const std::string& button) { return feeder_.next.held.insert(button).second; }
 
@@ -73,13 +74,16 @@ void Autopilot::beforeFrame(engine::InputFrame& frame) {
     finger_.addEvents(frame);
     if (nextWasQueued && !finger_.busy()) pressedNext_ = true;
 
-    const Perception p = lookAround(world_);
+    const Perception p = view_.lookAround(now);
     if (!p.inPlay) return letGo();
     play(p, now, seconds);
 }
 
 void Autopilot::useInterface(double now) {
     if (finger_.busy() || nextClickQueued_) return;
+    // Buttons are looked for a few times a second: every button of the scene is walked.
+    if (now - lastButtonSearch_ < kButtonSearchSeconds) return;
+    lastButtonSearch_ = now;
     const std::optional<engine::Vec2> next = findScreenButton(world_, "Next", ButtonMatch::Exactly, true);
     const std::optional<engine::Vec2> skip = next ? std::nullopt : findScreenButton(world_, "Skip", ButtonMatch::Containing);
     const std::optional<engine::Vec2> button = next ? next : skip;

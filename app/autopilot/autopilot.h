@@ -15,6 +15,7 @@
 #include "app/autopilot/rig_feeder.h"
 #include "app/autopilot/screen_buttons.h"
 #include "app/autopilot/weapon_hand.h"
+#include "app/autopilot/world_view.h"
 
 namespace engine {
 class InputRig;
@@ -51,6 +52,7 @@ private:
     bool tap(const std::string& button);
 
     engine::World& world_;
+    WorldView view_;
     RigFeeder feeder_;
     ClickingFinger finger_;
     AimError aimError_;
@@ -64,6 +66,7 @@ private:
     const void* target_ = nullptr;
     std::optional<ViewAngles> lookGoal_;  // where to look when no enemy is seen
     double buttonSeenSince_ = -1;
+    double lastButtonSearch_ = -1e9;
     double lastReload_ = -1e9;
     double lastSwitch_ = -1e9;
     double lastUse_ = -1e9;
