@@ -34,6 +34,12 @@ constexpr std::size_t kHuntCandidates = 4;
 constexpr double kVantageSeconds = 2.0;
 // How far (up or down, from a roof to the street) a point is taken down to the mesh.
 constexpr float kSnapToMesh = 4.0f;
+// Where the way was found blocked: this far ahead of the player, kept clear by this much for this long.
+constexpr float kBlockedAhead = 0.7f;
+constexpr float kBlockedClearance = 0.9f;
+constexpr double kBlockedMemorySeconds = 30.0;
+// Stuck within 1.5 m of the last time, this soon after it: stuck in the same place.
+constexpr double kStuckAgainSeconds = 8.0;
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -272,6 +278,19 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
     }
 }
 
+engine::Vec3 Autopilot::steerPast(const engine::NavMesh& mesh, engine::Vec3 from, engine::Vec3 corner, double now) {
+    std::erase_if(blocked_, [now](const BlockedSpot& b) { return b.until < now; });
+    if (blocked_.empty()) return corner;
+    std::vector<engine::Vec3> spots;
+    for (const BlockedSpot& b : blocked_) spots.push_back(b.position);
+    const std::optional<engine::Vec3> via = detourAround(from, corner, spots, kBlockedClearance, scanDirection_);
+    if (!via) return corner;
+    // Only round it where the mesh has room: a point in a wall would lead into the wall.
+    const auto onMesh = mesh.samplePosition(*via, kSnapToMesh);
+    if (!onMesh || flatDistance(onMesh->position, *via) > 0.2f) return corner;
+    return onMesh->position;
+}
+
 const SeenEnemy* Autopilot::findEnemy(const Perception& p, const void* id) {
     if (!id) return nullptr;
     const auto it = std::find_if(p.enemies.begin(), p.enemies.end(), [id](const SeenEnemy& e) { return e.id == id; });
@@ -341,14 +360,22 @@ void Autopilot::walkTo(const Perception& p, engine::Vec3 goal, double now, float
     }
     const std::optional<std::size_t> corner = nextCorner(path_, p.feet);
     if (!corner) return;
-    engine::Vec3 direction = path_[*corner] - p.feet;
+    engine::Vec3 direction = steerPast(*mesh, p.feet, path_[*corner], now) - p.feet;
 
-    // Pushing and not getting anywhere: a wall or a body in the way. Step aside for a moment.
+    // Pushing and not getting anywhere: a wall, a prop or a body in the way. The spot just ahead is
+    // remembered, so the walk steers round it from now on; meanwhile a step aside, or, stuck there
+    // again, back the way it came.
     if (now - progressMarkTime_ > 1.0) {
         if (flatDistance(p.feet, progressMark_) < 0.3f) {
-            sidestepUntil_ = now + 0.7;
+            const bool again = flatDistance(p.feet, lastStuckAt_) < 1.5f && now - lastStuckTime_ < kStuckAgainSeconds;
+            lastStuckAt_ = p.feet;
+            lastStuckTime_ = now;
+            const float length = std::max(flatDistance(direction, {}), 1e-3f);
+            const engine::Vec3 ahead{direction.x / length, 0, direction.z / length};
+            blocked_.push_back({p.feet + ahead * kBlockedAhead, now + kBlockedMemorySeconds});
             scanDirection_ = -scanDirection_;
-            sidestepDirection_ = engine::Vec3{direction.z * scanDirection_, 0, -direction.x * scanDirection_};
+            sidestepUntil_ = now + (again ? 1.0 : 0.7);
+            sidestepDirection_ = again ? ahead * -1.0f : engine::Vec3{ahead.z * scanDirection_, 0, -ahead.x * scanDirection_};
         }
         progressMark_ = p.feet;
         progressMarkTime_ = now;

@@ -48,6 +48,9 @@ private:
                                             const SeenEnemy& enemy) const;
     static const SeenEnemy* findEnemy(const Perception& p, const void* id);
     void walkTo(const Perception& p, engine::Vec3 goal, double now, float stopWithin);
+    // The point to push toward on the way to `corner`: the corner, or a step round a spot where the
+    // way was found blocked.
+    engine::Vec3 steerPast(const engine::NavMesh& mesh, engine::Vec3 from, engine::Vec3 corner, double now);
     void letGo();
     bool tap(const std::string& button);
 
@@ -88,6 +91,13 @@ private:
     engine::Vec3 progressMark_;
     double progressMarkTime_ = 0;
     bool pushing_ = false;  // the stick was pushed last frame
+    struct BlockedSpot {
+        engine::Vec3 position;
+        double until = 0;  // forgotten then
+    };
+    std::vector<BlockedSpot> blocked_;  // where pushing got it nowhere, in a straight line
+    engine::Vec3 lastStuckAt_;
+    double lastStuckTime_ = -1e9;
     double sidestepUntil_ = -1;
     engine::Vec3 sidestepDirection_;
     float scanDirection_ = 1;

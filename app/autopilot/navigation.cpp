@@ -109,6 +109,29 @@ std::optional<std::size_t> nextCorner(std::span<const engine::Vec3> corners, eng
     return std::nullopt;
 }
 
+std::optional<engine::Vec3> detourAround(engine::Vec3 from, engine::Vec3 to, std::span<const engine::Vec3> blocked,
+                                         float clearance, float preferredSide) {
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length < 1e-4f) return std::nullopt;
+    const float ux = dx / length, uz = dz / length;
+    std::optional<engine::Vec3> nearestBlock;
+    float nearestAlong = std::numeric_limits<float>::infinity();
+    for (const engine::Vec3& b : blocked) {
+        const float along = (b.x - from.x) * ux + (b.z - from.z) * uz;
+        // Behind, or past the end of the walk by more than the clearance: not in the way.
+        if (along < 0 || along > length + clearance) continue;
+        if (distanceToLeg(b, from, to) < clearance && along < nearestAlong) nearestAlong = along, nearestBlock = b;
+    }
+    if (!nearestBlock) return std::nullopt;
+    const engine::Vec3 b = *nearestBlock;
+    // The walk's right is (uz, -ux); the side it passes the spot on is where the leg's nearest point lies.
+    const float across = (from.x - b.x) * uz - (from.z - b.z) * ux;
+    const float side = std::fabs(across) > 0.05f ? (across > 0 ? 1.0f : -1.0f) : preferredSide;
+    const float out = clearance + 0.5f;
+    return engine::Vec3{b.x + uz * side * out, b.y, b.z - ux * side * out};
+}
+
 engine::Vec2 stickToward(engine::Vec3 direction, float viewYawDegrees, float push) {
     const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     if (length < 1e-4f) return {};

@@ -72,6 +72,14 @@ std::optional<std::size_t> chooseVantage(std::span<const VantageSpot> spots);
 std::optional<std::size_t> nextCorner(std::span<const engine::Vec3> corners, engine::Vec3 position,
                                       float reached = 0.5f);
 
+// A point to steer by so that the walk from `from` to `to` keeps `clearance` metres (on the
+// ground plane) from every spot where the way was found blocked by something the mesh does not
+// know (a round prop, a parked body): the first such spot the walk passes too near, stepped round
+// `clearance` plus half a metre out on the side the walk passes it, or on `preferredSide` (+1 the
+// walk's right, -1 its left) when it runs straight at it. None when the walk is clear.
+std::optional<engine::Vec3> detourAround(engine::Vec3 from, engine::Vec3 to, std::span<const engine::Vec3> blocked,
+                                         float clearance, float preferredSide = 1);
+
 // The move stick (x right, y forward) that walks the ground direction `direction` from a view
 // turned `viewYawDegrees`; its length is `push` (below the rim that would sprint), or 0.
 engine::Vec2 stickToward(engine::Vec3 direction, float viewYawDegrees, float push = 0.8f);

@@ -61,6 +61,14 @@ for seed in 1 2 3; do
      all('name is : %s' % n in ' '.join(j['log']) for n in ('Back Room Walker 1', 'Back Room Walker 2', 'Deck Walker', 'Tower Walker'))"
 done
 
+# Stuck: the way to a zombie on a tower runs into a pocket of boulders the navigation mesh does
+# not know; the autopilot backs out, steers round where it was blocked, and shoots it.
+cp "$here/levels/trap.json" "$dir/content/templates/levels/"
+check "the pocket" 0 "$zedline" --content "$dir/content" --store "$dir/trap.db" \
+  run --mission 1 --difficulty Easy --skip-intro --level levels/trap --autoplay --seconds 60 --json
+json_check "out of the pocket to the tower's zombie" "$dir/out" \
+  "j['kills'] == 1 and j['position'][2] > -6 and any(l.endswith('name is : Trap Tower Walker') for l in j['log'])"
+
 # Cut short: the time is up before the mission ends; the text summary says so.
 check "autoplay for 5 s" 0 "$zedline" --content "$content" --store "$dir/short.db" run --mission 1 --autoplay --seconds 5
 expect_text "time up" "$dir/out" "ended by time up"
