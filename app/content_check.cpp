@@ -22,6 +22,7 @@
 #include "game/enemies/zombie_instantiate.h"
 #include "game/enemies/zombie_spawner.h"
 #include "game/enemies/zombie_wave_manager.h"
+#include "game/menus/mission_description.h"
 #include "game/menus/scene_list.h"
 #include "game/missions/flythrough_camera_controller.h"
 #include "game/missions/player_angle.h"
@@ -260,21 +261,13 @@ void checkLevelWaves(const LevelUnderCheck& level) {
 
 void checkMission(Runtime& runtime, const game::missions::MissionEntry& mission, ContentCheckResult& result) {
     const LoadedMission loaded = loadMissionLevel(runtime, mission);
-    // A scene that does not load has had its errors reported; one without a level list has no
-    // levels to check.
+    // A scene without a level list has no levels to check.
     if (!loaded.sceneErrors.empty() || !loaded.hasLevelList) return;
     const std::string number = std::to_string(mission.number);
-    const std::string listPath = "GP_Manager/LevelZombieInfo/GOLevel/" + std::to_string(mission.number - 1);
     if (loaded.levelTemplate.empty()) {
-        result.errors.push_back({loaded.sceneFile, listPath,
-                                 "no level template for mission " + number + " (GOLevel has " +
-                                     std::to_string(loaded.levelCount) + " entries)"});
-        return;
-    }
-    if (!runtime.content().templateExists(loaded.levelTemplate)) {
-        result.errors.push_back({loaded.sceneFile, listPath,
-                                 "mission " + number + "'s level template " + inQuotes(loaded.levelTemplate) +
-                                     " does not exist"});
+        result.errors.push_back({loaded.sceneFile, "GP_Manager/LevelZombieInfo/GOLevel",
+                                 "no level template for mission " + number + " (the list has " +
+                                     std::to_string(loaded.levelCount) + ")"});
         return;
     }
     ++result.levelsChecked;
@@ -289,13 +282,18 @@ void checkMission(Runtime& runtime, const game::missions::MissionEntry& mission,
     checkLevelWaves(level);
 }
 
-void checkMissionLevels(const fs::path& contentRoot, const fs::path& shippedNavCache, ContentCheckResult& result) {
+// Missions played in a scene that does not load are left out: the scene's errors stand already.
+void checkMissionLevels(const fs::path& contentRoot, const fs::path& shippedNavCache,
+                        const std::set<std::string, std::less<>>& brokenScenes, ContentCheckResult& result) {
     RuntimeOptions options;
     options.contentRoot = contentRoot;
     options.storeInMemory = true;
     options.shippedNavCache = shippedNavCache;
     Runtime runtime(options);
-    for (const game::missions::MissionEntry& mission : game::missions::kMissions) checkMission(runtime, mission, result);
+    for (const game::missions::MissionEntry& mission : game::missions::kMissions) {
+        const auto scene = static_cast<std::size_t>(game::missionSceneIndex(mission));
+        if (!brokenScenes.contains(runtime.scenes().buildList().at(scene).file)) checkMission(runtime, mission, result);
+    }
 }
 
 }  // namespace
@@ -310,9 +308,13 @@ ContentCheckResult checkContent(const fs::path& contentRoot, const DeclaredNames
         return result;
     }
     append(result.errors, prepareContent(library));
+    std::set<std::string, std::less<>> brokenScenes;
     for (const fs::path& file : jsonFilesUnder(contentRoot / "scenes")) {
         ++result.filesChecked;
-        append(result.errors, engine::SceneManager::validate(library, fs::relative(file, contentRoot).generic_string()));
+        const std::string name = fs::relative(file, contentRoot).generic_string();
+        const engine::ContentErrors errors = engine::SceneManager::validate(library, name);
+        if (!errors.empty()) brokenScenes.insert(name);
+        append(result.errors, errors);
     }
     for (const fs::path& file : jsonFilesUnder(contentRoot / "templates")) {
         ++result.filesChecked;
@@ -326,11 +328,13 @@ ContentCheckResult checkContent(const fs::path& contentRoot, const DeclaredNames
     }
     // Every scene of the build list must exist.
     for (const auto& entry : game::sceneBuildList())
-        if (!fs::is_regular_file(contentRoot / entry.file, ec))
+        if (!fs::is_regular_file(contentRoot / entry.file, ec)) {
             result.errors.push_back({entry.file, "", "scene \"" + entry.name + "\" of the build list is missing"});
+            brokenScenes.insert(entry.file);
+        }
     checkAnimationEvents(result);
     checkDeclaredNames(declared, result);
-    checkMissionLevels(contentRoot, shippedNavCache, result);
+    checkMissionLevels(contentRoot, shippedNavCache, brokenScenes, result);
     return result;
 }
 
