@@ -155,8 +155,16 @@ std::vector<const engine::SceneObject*> spawnPlaces(const engine::SceneObject& l
     return places;
 }
 
-// The mesh the mission scene's baker makes of the level: a path from the player's start to every
-// spawner, on the mesh and within one region.
+// Why the mesh has no whole path between the two points, or empty when it has.
+std::string noWayBetween(const engine::NavMesh& mesh, engine::Vec3 from, engine::Vec3 to, const std::string& toWhat) {
+    const engine::NavPath path = mesh.calculatePath(from, to);
+    if (path.status == engine::NavPathStatus::Complete) return {};
+    if (path.status == engine::NavPathStatus::Invalid) return "it stands off the navigation mesh";
+    return "the navigation mesh has no way " + toWhat;
+}
+
+// The mesh the mission scene's baker makes of the level: whole paths between the player's start
+// and every spawner, both ways (off-mesh links may run one way only).
 void checkLevelNavigation(const LevelUnderCheck& level, const engine::World& world, const engine::SceneObject& start) {
     const engine::NavMeshBaker* baker = world.findComponent<engine::NavMeshBaker>(true);
     if (!baker) {
@@ -176,12 +184,10 @@ void checkLevelNavigation(const LevelUnderCheck& level, const engine::World& wor
         return;
     }
     for (const engine::SceneObject* place : spawnPlaces(*level.loaded.level)) {
-        const engine::NavPath path = mesh.calculatePath(from, place->transform().position());
-        if (path.status == engine::NavPathStatus::Complete) continue;
-        const std::string why = path.status == engine::NavPathStatus::Invalid
-                                    ? "it stands off the navigation mesh"
-                                    : "the navigation mesh has no way from \"PlayerPosition\" to it";
-        level.error(pathUnder(*level.loaded.level, *place), "the spawner cannot reach the player: " + why);
+        const engine::Vec3 at = place->transform().position();
+        std::string why = noWayBetween(mesh, from, at, "from \"PlayerPosition\" to it");
+        if (why.empty()) why = noWayBetween(mesh, at, from, "from it to \"PlayerPosition\"");
+        if (!why.empty()) level.error(pathUnder(*level.loaded.level, *place), "the spawner cannot reach the player: " + why);
     }
 }
 

@@ -134,6 +134,14 @@ TEST_F(MissionLevelFixture, EveryMissionNeedsATemplateThatExists) {
     EXPECT_THAT(unlisted, testing::Contains("scenes/Mission.json: GP_Manager/LevelZombieInfo/GOLevel: no level template "
                                             "for mission 2 (the list has 1)"));
     EXPECT_THAT(unlisted, testing::Not(testing::Contains(HasSubstr("for mission 1 "))));
+
+    // There, but it does not build: the mission goes home instead of playing it.
+    levelList(scene) = list;
+    levelList(scene)[0] = kUnderTest;
+    write("scenes/Mission.json", scene);
+    editLevel([](json& level) { level["children"].push_back({{"name", "Odd"}, {"components", {{{"type", "Jetpack"}}}}}); });
+    EXPECT_THAT(missionOneErrors(), testing::Contains(std::string(kUnderTestFile) +
+                                                      "mission 1: the level does not build in scenes/Mission.json"));
 }
 
 // Each child the level set-up finds by name, taken away or stripped of what it must carry.
