@@ -2,6 +2,10 @@
 // the set-up does to the player.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/render_settings.h"
+#include "game/missions/level_atmosphere.h"
 #include "game/missions/player_angle.h"
 #include "game/player/krel_rigid_body_walker.h"
 #include "game/player/smooth_mouse_look.h"
@@ -84,6 +88,48 @@ TEST_F(LevelSetup, PlayerStartsAtTheLevelsStartWithItsLimits) {
     // The intro holds the player and the waves.
     EXPECT_TRUE(inputHeld());
     EXPECT_FALSE(wavesOn());
+}
+
+// A level's atmosphere is laid over the scene's: fog and ambient light, the sun, and the sky of
+// every camera that clears to a colour; the weapon camera, which keeps the depth only, is left.
+TEST_F(LevelSetup, LevelAtmosphereOverTheScenes) {
+    load(1);
+    engine::SceneObject& probe = runtime.world().createObject("Probe Atmosphere");
+    probe.setActive(false);
+    auto& atmosphere = probe.addComponent<game::LevelAtmosphere>();
+    atmosphere.skyColor = {0.1f, 0.2f, 0.3f, 1};
+    atmosphere.ambientColor = {0.05f, 0.06f, 0.07f, 1};
+    atmosphere.fog = false;
+    atmosphere.fogDensity = 0.04f;
+    atmosphere.sunIntensity = 0.2f;
+    atmosphere.sunRotation = {30, 90, 0};
+    const auto* weaponCamera = find("Weapon Camera")->getComponent<engine::Camera>();
+    const engine::Color weaponBackground = weaponCamera->backgroundColor;
+    probe.setActive(true);
+
+    const engine::RenderSettings& settings = engine::RenderSettings::of(runtime.world());
+    EXPECT_EQ(settings.ambientColor, atmosphere.ambientColor);
+    EXPECT_FALSE(settings.fog);
+    EXPECT_FLOAT_EQ(settings.fogDensity, 0.04f);
+    const engine::Light* sun = engine::Light::firstActiveDirectional(runtime.world());
+    ASSERT_NE(sun, nullptr);
+    EXPECT_FLOAT_EQ(sun->intensity, 0.2f);
+    const engine::Vec3 sunForward = sun->object().transform().forward();
+    const engine::Vec3 wanted = engine::Quat::euler({30, 90, 0}) * engine::Vec3::forward;
+    EXPECT_NEAR(engine::distance(sunForward, wanted), 0.0f, 1e-4f);
+    EXPECT_EQ(find("Main Camera")->getComponent<engine::Camera>()->backgroundColor, atmosphere.skyColor);
+    EXPECT_EQ(find("Dropcam")->getComponent<engine::Camera>()->backgroundColor, atmosphere.skyColor);
+    EXPECT_EQ(weaponCamera->backgroundColor, weaponBackground);
+}
+
+// The developer's level override places its template whichever mission number is played.
+TEST_F(LevelSetup, OverridePlacesItsLevelForAnyMission) {
+    for (const int mission : {1, 5, 9}) {
+        game::LevelZombieInfo::levelTemplateOverride = "levels/test_level";
+        load(mission);
+        EXPECT_NE(find("TestLevel"), nullptr) << mission;
+        EXPECT_EQ(level().ObLevel->name(), "TestLevel") << mission;
+    }
 }
 
 }  // namespace
