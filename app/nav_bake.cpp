@@ -19,14 +19,17 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
 // Why the mission's level cannot be baked, or empty once its mesh is in the cache's folder.
 std::string bakeMission(Runtime& runtime, const game::missions::MissionEntry& mission, engine::NavMeshCache& cache) {
     const LoadedMission loaded = loadMissionLevel(runtime, mission);
-    if (!loaded.sceneErrors.empty()) return loaded.sceneFile + " does not load (zedline check-content says why)";
+    if (!loaded.sceneErrors.empty()) return loaded.sceneFile + " does not load: " + loaded.sceneErrors.front().text();
     if (!loaded.level)
         return "no level placed (\"" + loaded.levelTemplate + "\" in " + loaded.sceneFile +
                "; zedline check-content says why)";
     const engine::NavMeshBaker* baker = runtime.world().findComponent<engine::NavMeshBaker>(true);
     if (!baker) return loaded.sceneFile + " has no NavMeshBaker";
+    const int failedBefore = cache.counts().writeFailures;
     const engine::NavBuildResult built = baker->buildMesh(cache);
-    return built ? std::string() : "no navigation mesh: " + built.error;
+    if (!built) return "no navigation mesh: " + built.error;
+    if (cache.counts().writeFailures > failedBefore) return "its mesh could not be written (the log above says where)";
+    return {};
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ NavBuildResult NavMeshCache::getOrBuild(const NavGeometry& geometry, const NavBu
     ++counts_.builds;
     if (!built) return built;
     meshes_[hash] = built.mesh;
-    if (!directory_.empty()) writeFile(hash, *built.mesh);
+    if (!directory_.empty() && !writeFile(hash, *built.mesh)) ++counts_.writeFailures;
     return built;
 }
 
@@ -121,7 +121,7 @@ int NavMeshCache::removeUnusedFiles() const {
     return removed;
 }
 
-void NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
+bool NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
     const std::filesystem::path path = fileFor(hash);
     const std::filesystem::path temp = path.string() + ".tmp";
     std::error_code ec;
@@ -141,7 +141,7 @@ void NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
             out.close();
             std::filesystem::remove(temp, ec);
             logWarning("navigation cache: could not write " + path.string() + "; the mesh stays in memory only");
-            return;
+            return false;
         }
     }
     // Renamed into place whole, so a crash never leaves half a file under the real name.
@@ -149,7 +149,9 @@ void NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
     if (ec) {
         std::filesystem::remove(temp, ec);
         logWarning("navigation cache: could not write " + path.string() + "; the mesh stays in memory only");
+        return false;
     }
+    return true;
 }
 
 }  // namespace engine

@@ -35,13 +35,14 @@ public:
         int memoryHits = 0;
         int diskHits = 0;
         int shippedHits = 0;
+        int writeFailures = 0;  // builds that could not be stored in the directory
     };
     const Counts& counts() const { return counts_; }
 
 private:
     std::shared_ptr<const NavMesh> readFile(const std::filesystem::path& path, std::uint64_t hash,
                                             const NavBuildSettings& settings) const;
-    void writeFile(std::uint64_t hash, const NavMesh& mesh) const;
+    bool writeFile(std::uint64_t hash, const NavMesh& mesh) const;
 
     std::filesystem::path directory_;
     std::filesystem::path shippedDirectory_;

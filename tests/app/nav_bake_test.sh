@@ -21,6 +21,11 @@ check "bake again" 0 "$zedline" --content "$content" bake-nav --out "$dir/baked"
 expect_text "reused" "$dir/out" "mission 1: up to date"
 expect_text "unused removed" "$dir/out" "(1 unused meshes removed)"
 
+# A folder that cannot be written is a failure, not a bake.
+touch "$dir/plain"
+check "unwritable folder" 1 "$zedline" --content "$content" bake-nav --out "$dir/plain/navcache"
+expect_text "unwritable folder said" "$dir/err" "could not be written"
+
 # Each mission's first load in a fresh process, its mesh read from the build's folder.
 for m in 1 2 3 4 5 6 7 8 9; do
   check "mission $m loads" 0 "$zedline" --content "$content" --store "$dir/s$m.db" run --mission "$m" --seconds 0.05 --json

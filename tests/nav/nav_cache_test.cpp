@@ -115,6 +115,7 @@ TEST_F(NavCacheTest, AnUnwritableDirectoryStillGivesTheMesh) {
     const NavBuildResult r = cache.getOrBuild(level_, settings_);
     EXPECT_TRUE(r) << r.error;
     EXPECT_TRUE(logged(log, "could not write"));
+    EXPECT_EQ(cache.counts().writeFailures, 1);
     EXPECT_EQ(cache.getOrBuild(level_, settings_).mesh, r.mesh);
 }
 
