@@ -291,10 +291,9 @@ int main(int argc, char** argv) {
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 
     std::filesystem::path bakeFolder;
-    CLI::App* bakeNav =
-        app.add_subcommand("bake-nav", "Bake every mission level's navigation mesh into a folder (the build does)");
-    bakeNav->fallthrough();
-    bakeNav->add_option("--out", bakeFolder, "Folder of the baked meshes")->required()->check(nonEmptyPath());
+    app.add_subcommand("bake-nav", "Bake every mission level's navigation mesh into a folder (the build does)")
+        ->fallthrough()
+        ->add_option("--out", bakeFolder, "Folder of the baked meshes")->required()->check(nonEmptyPath());
 
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = app.add_subcommand("prefs", "Show and edit saved progress: list | get KEY | set KEY TYPE VALUE");
@@ -332,7 +331,7 @@ int main(int argc, char** argv) {
         std::cout << "zedline 0.1.0\n";
     } else if (app.got_subcommand("check-content")) {
         code = checkContentCommand(common, argv[0]);
-    } else if (bakeNav->parsed()) {
+    } else if (app.got_subcommand("bake-nav")) {
         code = bakeNavCommand(common, bakeFolder, argv[0]);
     } else if (app.got_subcommand("prefs")) {
         code = prefsCommand(common, prefsArgs);

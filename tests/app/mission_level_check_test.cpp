@@ -97,8 +97,7 @@ protected:
         const ContentCheckResult result = checkContent(root_);
         std::vector<std::string> out;
         for (const auto& e : result.errors)
-            if (e.text().find("mission 1:") != std::string::npos || e.text().find("mission 1's") != std::string::npos)
-                out.push_back(e.text());
+            if (e.text().find("mission 1:") != std::string::npos) out.push_back(e.text());
         return out;
     }
 
