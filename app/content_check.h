@@ -20,6 +20,7 @@ struct DeclaredNames {
 
 struct ContentCheckResult {
     int filesChecked = 0;
+    int levelsChecked = 0;  // missions whose level template exists and was checked
     // Broken files, and names that nothing provides (unknown component types, operations named
     // by interface bindings or animation events that no component has, declared names whose
     // receiver type lacks them).
@@ -29,8 +30,12 @@ struct ContentCheckResult {
     std::vector<std::string> waiting;
 };
 
+// Also loads each mission's scene as the game does and checks its level: the children the level
+// set-up needs, a navigation mesh on which every spawner reaches the player's start (read from
+// `shippedNavCache` when it holds the level's, else built), and waves that bring the kill target.
 ContentCheckResult checkContent(const std::filesystem::path& contentRoot,
-                                const DeclaredNames& declared = DeclaredNames::fromCode());
+                                const DeclaredNames& declared = DeclaredNames::fromCode(),
+                                const std::filesystem::path& shippedNavCache = {});
 
 // The result as `zedline check-content` prints it: every error on `err`, then the waiting names
 // and a summary line on `out`. Returns the exit code: 0 when there are no errors.

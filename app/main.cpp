@@ -14,6 +14,7 @@
 #include "app/game_types.h"
 #include "app/headless_play.h"
 #include "app/mission_run.h"
+#include "app/nav_bake.h"
 #include "app/option_values.h"
 #include "app/prefs_command.h"
 #include "app/runtime.h"
@@ -73,6 +74,7 @@ RuntimeOptions runtimeOptions(const CommonOptions& common, const char* argv0) {
     RuntimeOptions options;
     options.contentRoot = contentRoot(common, argv0);
     options.storeFile = common.storeFile;
+    options.shippedNavCache = shippedNavCacheFolder(argv0);
     options.seed = common.seed;
     return options;
 }
@@ -217,7 +219,12 @@ int benchHorde(const CommonOptions& common, const BenchOptions& options, const c
 int checkContentCommand(const CommonOptions& common, const char* argv0) {
     const std::filesystem::path root = contentRoot(common, argv0);
     registerAllTypes();
-    return reportContentCheck(checkContent(root), root, std::cout, std::cerr);
+    return reportContentCheck(checkContent(root, DeclaredNames::fromCode(), shippedNavCacheFolder(argv0)), root,
+                              std::cout, std::cerr);
+}
+
+int bakeNavCommand(const CommonOptions& common, const std::filesystem::path& folder, const char* argv0) {
+    return bakeNavigation(contentRoot(common, argv0), folder, std::cout, std::cerr);
 }
 
 int prefsCommand(const CommonOptions& common, const std::vector<std::string>& words) {
@@ -309,6 +316,11 @@ int main(int argc, char** argv) {
 
     app.add_subcommand("check-content", "Validate every file under content/")->fallthrough();
 
+    std::filesystem::path bakeFolder;
+    app.add_subcommand("bake-nav", "Bake every mission level's navigation mesh into a folder (the build does)")
+        ->fallthrough()
+        ->add_option("--out", bakeFolder, "Folder of the baked meshes")->required()->check(nonEmptyPath());
+
     std::vector<std::string> prefsArgs;
     CLI::App* prefs = app.add_subcommand("prefs", "Show and edit saved progress: list | get KEY | set KEY TYPE VALUE");
     prefs->fallthrough();
@@ -350,6 +362,8 @@ int main(int argc, char** argv) {
         std::cout << "zedline 0.1.0\n";
     } else if (app.got_subcommand("check-content")) {
         code = checkContentCommand(common, argv[0]);
+    } else if (app.got_subcommand("bake-nav")) {
+        code = bakeNavCommand(common, bakeFolder, argv[0]);
     } else if (app.got_subcommand("prefs")) {
         code = prefsCommand(common, prefsArgs);
     } else if (app.got_subcommand("bench")) {

@@ -3,6 +3,7 @@
 #include "app/game_types.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/nav/nav_mesh_baker.h"
 #include "game/player/player_bindings.h"
 #include "game/menus/scene_list.h"
 
@@ -10,9 +11,13 @@ Runtime::Runtime(const RuntimeOptions& options)
     : content_(options.contentRoot),
       scenes_(world_, content_, game::sceneBuildList()),
       templates_(world_, content_),
-      store_(engine::SettingsStore::open(options.storeFile.empty() ? engine::SettingsStore::defaultPath()
-                                                                    : options.storeFile)) {
+      store_(options.storeInMemory ? engine::SettingsStore::inMemory()
+                                   : engine::SettingsStore::open(options.storeFile.empty()
+                                                                     ? engine::SettingsStore::defaultPath()
+                                                                     : options.storeFile)) {
     registerAllTypes();
+    // Before any level loads, so the first load of each finds its mesh baked.
+    engine::NavMeshBaker::setShippedCacheFolder(options.shippedNavCache);
     // One seeded source for every random number: the same seed gives the same run.
     engine::globalRandom().reseed(options.seed);
 
@@ -30,6 +35,14 @@ Runtime::Runtime(const RuntimeOptions& options)
     audio_ = std::make_unique<engine::AudioSystem>(world_, audio);
     nav_ = std::make_unique<engine::NavSystem>(world_);
     for (const auto& e : prepareContent(content_)) engine::logError(e.text());
+}
+
+std::filesystem::path shippedNavCacheFolder(const std::filesystem::path& executable) {
+    std::error_code ec;
+    // The running file itself, wherever the command was found from.
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::weakly_canonical(executable, ec);
+    return self.parent_path() / "navcache";
 }
 
 Runtime::~Runtime() {

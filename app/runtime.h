@@ -18,9 +18,14 @@
 struct RuntimeOptions {
     std::filesystem::path contentRoot;
     std::filesystem::path storeFile;  // empty: the default location
+    bool storeInMemory = false;       // tools that load levels without touching saved progress
+    std::filesystem::path shippedNavCache{};  // meshes baked with the build; empty: none
     std::uint64_t seed = 1;
     bool soundDevice = false;  // headless runs keep the silent back end
 };
+
+// Where the build puts the navigation meshes it bakes: "navcache" beside the executable.
+std::filesystem::path shippedNavCacheFolder(const std::filesystem::path& executable);
 
 class Runtime {
 public:

@@ -29,12 +29,15 @@ void addMesh(NavGeometry& out, const MeshCollider& collider) {
     }
 }
 
-NavMeshCache& sharedCache(const std::string& folder) {
-    // One cache per folder for the whole run, so reloading a level reuses its mesh.
-    static std::map<std::string, std::unique_ptr<NavMeshCache>> caches;
-    auto& cache = caches[folder];
-    if (!cache) cache = std::make_unique<NavMeshCache>(folder);
-    return *cache;
+// One cache per folder for the whole run, so reloading a level reuses its mesh.
+struct RunCaches {
+    std::filesystem::path shippedFolder;
+    std::map<std::string, std::unique_ptr<NavMeshCache>> byFolder;
+};
+
+RunCaches& runCaches() {
+    static RunCaches caches;
+    return caches;
 }
 
 }  // namespace
@@ -67,12 +70,7 @@ void NavMeshBaker::describe(TypeBuilder<NavMeshBaker>& type) {
 
 void NavMeshBaker::onStart() { bake(); }
 
-bool NavMeshBaker::bake() {
-    NavSystem* nav = NavSystem::of(world());
-    if (!nav) {
-        logWarning("No navigation system: the level's navigation mesh was not built");
-        return false;
-    }
+NavBuildSettings NavMeshBaker::buildSettings() const {
     NavBuildSettings settings;
     settings.agentRadius = agentRadius;
     settings.agentHeight = agentHeight;
@@ -80,8 +78,36 @@ bool NavMeshBaker::bake() {
     settings.maxSlope = maxSlope;
     settings.cellSize = cellSize;
     settings.cellHeight = cellHeight;
-    const NavGeometry geometry = collectStaticGeometry(world(), static_cast<std::uint32_t>(layerMask));
-    NavBuildResult result = sharedCache(cacheFolder).getOrBuild(geometry, settings);
+    return settings;
+}
+
+NavBuildResult NavMeshBaker::buildMesh(NavMeshCache& cache) const {
+    return cache.getOrBuild(collectStaticGeometry(world(), static_cast<std::uint32_t>(layerMask)), buildSettings());
+}
+
+NavMeshCache& NavMeshBaker::runCache() const {
+    RunCaches& caches = runCaches();
+    auto& cache = caches.byFolder[cacheFolder];
+    if (!cache) cache = std::make_unique<NavMeshCache>(cacheFolder, caches.shippedFolder);
+    return *cache;
+}
+
+void NavMeshBaker::setShippedCacheFolder(std::filesystem::path folder) {
+    RunCaches& caches = runCaches();
+    if (folder == caches.shippedFolder) return;
+    caches.shippedFolder = std::move(folder);
+    caches.byFolder.clear();
+}
+
+void NavMeshBaker::clearRunCaches() { runCaches().byFolder.clear(); }
+
+bool NavMeshBaker::bake() {
+    NavSystem* nav = NavSystem::of(world());
+    if (!nav) {
+        logWarning("No navigation system: the level's navigation mesh was not built");
+        return false;
+    }
+    NavBuildResult result = buildMesh(runCache());
     if (!result.mesh) {
         logError("The level's navigation mesh could not be built: " + result.error);
         return false;

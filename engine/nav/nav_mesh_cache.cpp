@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh_cache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@ namespace {
 // File layout: magic, version, build hash, byte count, checksum of the bytes, the mesh bytes.
 constexpr char fileMagic[4] = {'Z', 'N', 'A', 'V'};
 constexpr std::uint32_t fileVersion = 1;
+constexpr std::string_view fileExtension = ".navmesh";
 
 struct FileHeader {
     char magic[4];
@@ -40,11 +42,10 @@ std::string hex(std::uint64_t n) {
 
 }  // namespace
 
-NavMeshCache::NavMeshCache(std::filesystem::path directory) : directory_(std::move(directory)) {}
+NavMeshCache::NavMeshCache(std::filesystem::path directory, std::filesystem::path shippedDirectory)
+    : directory_(std::move(directory)), shippedDirectory_(std::move(shippedDirectory)) {}
 
-std::filesystem::path NavMeshCache::fileFor(std::uint64_t hash) const {
-    return directory_ / (hex(hash) + ".navmesh");
-}
+std::string NavMeshCache::fileName(std::uint64_t hash) { return hex(hash) + std::string(fileExtension); }
 
 NavBuildResult NavMeshCache::getOrBuild(const NavGeometry& geometry, const NavBuildSettings& settings) {
     const std::uint64_t hash = navBuildHash(geometry, settings);
@@ -52,8 +53,19 @@ NavBuildResult NavMeshCache::getOrBuild(const NavGeometry& geometry, const NavBu
         ++counts_.memoryHits;
         return {it->second, {}};
     }
+    if (!shippedDirectory_.empty()) {
+        const std::filesystem::path shipped = shippedDirectory_ / fileName(hash);
+        if (auto mesh = readFile(shipped, hash, settings)) {
+            ++counts_.shippedHits;
+            meshes_[hash] = mesh;
+            return {mesh, {}};
+        }
+        // A damaged file has said why already.
+        std::error_code ec;
+        if (!std::filesystem::exists(shipped, ec)) logWarning("navigation cache: no shipped mesh " + shipped.string());
+    }
     if (!directory_.empty()) {
-        if (auto mesh = readFile(hash, settings)) {
+        if (auto mesh = readFile(fileFor(hash), hash, settings)) {
             ++counts_.diskHits;
             meshes_[hash] = mesh;
             return {mesh, {}};
@@ -63,12 +75,12 @@ NavBuildResult NavMeshCache::getOrBuild(const NavGeometry& geometry, const NavBu
     ++counts_.builds;
     if (!built) return built;
     meshes_[hash] = built.mesh;
-    if (!directory_.empty()) writeFile(hash, *built.mesh);
+    if (!directory_.empty() && !writeFile(hash, *built.mesh)) ++counts_.writeFailures;
     return built;
 }
 
-std::shared_ptr<const NavMesh> NavMeshCache::readFile(std::uint64_t hash, const NavBuildSettings& settings) const {
-    const std::filesystem::path path = fileFor(hash);
+std::shared_ptr<const NavMesh> NavMeshCache::readFile(const std::filesystem::path& path, std::uint64_t hash,
+                                                      const NavBuildSettings& settings) const {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     const auto reject = [&](std::string_view why) -> std::shared_ptr<const NavMesh> {
@@ -92,7 +104,24 @@ std::shared_ptr<const NavMesh> NavMeshCache::readFile(std::uint64_t hash, const 
     return loaded.mesh;
 }
 
-void NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
+int NavMeshCache::removeUnusedFiles() const {
+    int removed = 0;
+    std::error_code ec;
+    if (directory_.empty() || !std::filesystem::is_directory(directory_, ec)) return removed;
+    std::vector<std::filesystem::path> unused;
+    for (const auto& entry : std::filesystem::directory_iterator(directory_, ec)) {
+        const std::filesystem::path& path = entry.path();
+        if (!entry.is_regular_file(ec) || path.extension() != fileExtension) continue;
+        const bool used = std::any_of(meshes_.begin(), meshes_.end(),
+                                      [&](const auto& kept) { return path.filename() == fileName(kept.first); });
+        if (!used) unused.push_back(path);
+    }
+    for (const std::filesystem::path& path : unused)
+        if (std::filesystem::remove(path, ec)) ++removed;
+    return removed;
+}
+
+bool NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
     const std::filesystem::path path = fileFor(hash);
     const std::filesystem::path temp = path.string() + ".tmp";
     std::error_code ec;
@@ -112,7 +141,7 @@ void NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
             out.close();
             std::filesystem::remove(temp, ec);
             logWarning("navigation cache: could not write " + path.string() + "; the mesh stays in memory only");
-            return;
+            return false;
         }
     }
     // Renamed into place whole, so a crash never leaves half a file under the real name.
@@ -120,7 +149,9 @@ void NavMeshCache::writeFile(std::uint64_t hash, const NavMesh& mesh) const {
     if (ec) {
         std::filesystem::remove(temp, ec);
         logWarning("navigation cache: could not write " + path.string() + "; the mesh stays in memory only");
+        return false;
     }
+    return true;
 }
 
 }  // namespace engine

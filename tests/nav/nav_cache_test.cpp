@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_mesh_cache.h"
@@ -114,5 +115,84 @@ TEST_F(NavCacheTest, AnUnwritableDirectoryStillGivesTheMesh) {
     const NavBuildResult r = cache.getOrBuild(level_, settings_);
     EXPECT_TRUE(r) << r.error;
     EXPECT_TRUE(logged(log, "could not write"));
+    EXPECT_EQ(cache.counts().writeFailures, 1);
     EXPECT_EQ(cache.getOrBuild(level_, settings_).mesh, r.mesh);
+}
+
+// Meshes shipped with the game are read before anything is built and never written; a shipped
+// folder without this mesh, or with a damaged or stale one, still gives the mesh, and says so.
+TEST_F(NavCacheTest, TheShippedFolderIsReadFirstAndNeverWritten) {
+    const fs::path shipped = dir_ / "shipped";
+    const fs::path writable = dir_ / "user";
+    const std::uint64_t hash = navBuildHash(level_, settings_);
+    NavMeshCache(shipped).getOrBuild(level_, settings_);  // as the build bakes it
+    const fs::path file = shipped / NavMeshCache::fileName(hash);
+    ASSERT_TRUE(fs::exists(file));
+
+    {
+        LogCapture log;
+        NavMeshCache cache(writable, shipped);
+        ASSERT_TRUE(cache.getOrBuild(level_, settings_));
+        EXPECT_EQ(cache.counts().shippedHits, 1);
+        EXPECT_EQ(cache.counts().builds, 0);
+        EXPECT_FALSE(fs::exists(writable)) << "a shipped mesh is not copied";
+        EXPECT_TRUE(log.entries().empty()) << log.lines().front();
+    }
+
+    const auto contents = [](const fs::path& at) {
+        std::vector<char> bytes(fs::file_size(at));
+        std::ifstream(at, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    };
+    const std::vector<char> bytes = contents(file);
+    NavGeometry other = level_;
+    other.addBox({40, 1, 40}, {2, 2, 2});
+    NavMeshCache otherCache(dir_ / "other");
+    otherCache.getOrBuild(other, settings_);
+    const std::vector<char> otherBytes = contents(otherCache.fileFor(navBuildHash(other, settings_)));
+
+    const auto put = [&](std::vector<char> content) {
+        fs::create_directories(shipped);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing", [&] { fs::remove_all(shipped); }, "navigation cache: no shipped mesh "},
+        {"damaged", [&] { auto b = bytes; b[b.size() / 2] ^= 0x21; put(b); }, "checksum mismatch"},
+        // Another level's mesh under this one's name, as a folder copied by hand might hold.
+        {"stale", [&] { put(otherBytes); }, "made from other geometry"},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        const std::vector<char> shippedBefore = fs::exists(file) ? contents(file) : std::vector<char>{};
+        fs::remove_all(writable);
+        LogCapture log;
+        NavMeshCache cache(writable, shipped);
+        const NavBuildResult r = cache.getOrBuild(level_, settings_);
+        EXPECT_TRUE(r) << c.name << ": " << r.error;
+        EXPECT_EQ(cache.counts().builds, 1) << c.name;
+        EXPECT_TRUE(logged(log, c.said)) << c.name;
+        EXPECT_TRUE(fs::exists(cache.fileFor(hash))) << c.name << ": the build is kept in the writable folder";
+        EXPECT_EQ(fs::exists(file) ? contents(file) : std::vector<char>{}, shippedBefore)
+            << c.name << ": the shipped folder is never written";
+    }
+}
+
+TEST_F(NavCacheTest, ABakedFolderKeepsOnlyTheMeshesItsLevelsUse) {
+    NavGeometry other = level_;
+    other.addBox({40, 1, 40}, {2, 2, 2});
+    NavMeshCache(dir_).getOrBuild(other, settings_);  // a level that has changed since
+    std::ofstream(dir_ / "notes.txt") << "not a mesh";
+
+    NavMeshCache bake(dir_);
+    bake.getOrBuild(level_, settings_);
+    EXPECT_EQ(bake.removeUnusedFiles(), 1);
+    EXPECT_TRUE(fs::exists(bake.fileFor(navBuildHash(level_, settings_))));
+    EXPECT_FALSE(fs::exists(bake.fileFor(navBuildHash(other, settings_))));
+    EXPECT_TRUE(fs::exists(dir_ / "notes.txt")) << "only cache files are removed";
 }
