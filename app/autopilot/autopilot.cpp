@@ -285,10 +285,18 @@ engine::Vec3 Autopilot::steerPast(const engine::NavMesh& mesh, engine::Vec3 from
     for (const BlockedSpot& b : blocked_) spots.push_back(b.position);
     const std::optional<engine::Vec3> via = detourAround(from, corner, spots, kBlockedClearance, scanDirection_);
     if (!via) return corner;
-    // Only round it where the mesh has room: a point in a wall would lead into the wall.
-    const auto onMesh = mesh.samplePosition(*via, kSnapToMesh);
-    if (!onMesh || flatDistance(onMesh->position, *via) > 0.2f) return corner;
-    return onMesh->position;
+    // Round it on the side where the mesh has room (a point in a wall would lead into the wall) and
+    // the way there is clear; else round the other side, the blocked spot between the two.
+    const auto blockedAt = std::min_element(spots.begin(), spots.end(), [&](engine::Vec3 a, engine::Vec3 b) {
+        return flatDistance(a, *via) < flatDistance(b, *via);
+    });
+    const engine::Vec3 otherSide{2 * blockedAt->x - via->x, via->y, 2 * blockedAt->z - via->z};
+    for (const engine::Vec3& side : {*via, otherSide}) {
+        const auto onMesh = mesh.samplePosition(side, kSnapToMesh);
+        if (onMesh && flatDistance(onMesh->position, side) <= 0.2f && clearToWalk(world_, from, side))
+            return onMesh->position;
+    }
+    return corner;
 }
 
 const SeenEnemy* Autopilot::findEnemy(const Perception& p, const void* id) {

@@ -21,6 +21,9 @@ namespace autopilot {
 namespace {
 
 constexpr int kPlayerFaction = 1;
+// The player's body: knee height below the middle of his capsule, and its radius.
+constexpr float kKneeBelowCentre = 0.6f;
+constexpr float kBodyRadius = 0.4f;
 // Head shots up close, the chest from afar, where a miss still lands on the body.
 constexpr float kHeadShotsWithin = 14;
 // The player's own colliders (body, lean, weapons) never block his view.
@@ -160,6 +163,15 @@ void WorldView::search() {
 bool clearSight(const engine::World& world, engine::Vec3 eye, const SeenEnemy& enemy) {
     const auto* body = static_cast<const engine::SceneObject*>(enemy.id);
     return body && sightMeets(engine::PhysicsWorld::of(world), eye, enemy.aimPoint, *body);
+}
+
+bool clearToWalk(const engine::World& world, engine::Vec3 from, engine::Vec3 to) {
+    const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world);
+    const engine::Vec3 start{from.x, from.y - kKneeBelowCentre, from.z};
+    const engine::Vec3 toEnd{to.x - from.x, 0, to.z - from.z};
+    const float distance = toEnd.magnitude();
+    if (!physics || distance <= 0.01f) return true;
+    return !physics->raycast(start, toEnd / distance, distance + kBodyRadius, kSightMask, engine::QueryTriggers::Ignore);
 }
 
 namespace {

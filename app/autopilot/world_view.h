@@ -50,6 +50,10 @@ private:
 // player would see from a spot he is not at yet.
 bool clearSight(const engine::World& world, engine::Vec3 eye, const SeenEnemy& enemy);
 
+// Whether the player standing at `from` (the middle of his body) walks straight to `to` without
+// knocking his knees on anything: a ray at knee height meets nothing on the way.
+bool clearToWalk(const engine::World& world, engine::Vec3 from, engine::Vec3 to);
+
 // The pick-ups in the level: objects tagged "Usable" that carry a health or an ammunition pick-up.
 // Walks the whole scene, so the driver asks now and then, not every frame.
 std::vector<SeenPickup> findPickups(const engine::World& world);
