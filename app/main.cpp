@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     CLI::Option* difficultyOption =
         run->add_option("--difficulty", runOptions.difficulty, "Easy, Medium or Hard (saved first, as the menu does)")
             ->check(CLI::IsMember({"Easy", "Medium", "Hard"}));
-    run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
+    run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60, an autoplay mission 600, a campaign 3600)")
         ->check(numberFrom(0, longestRunSeconds));
     CLI::Option* skipIntroOption = run->add_flag(
         "--skip-intro", runOptions.skipIntro, "Skip the mission's intro on its first frame, as its skip button would");
