@@ -9,6 +9,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/bench_chase.h"
 #include "app/bench_horde.h"
+#include "app/campaign_run.h"
 #include "app/content_check.h"
 #include "app/game_types.h"
 #include "app/headless_play.h"
@@ -55,12 +56,15 @@ struct RunOptions {
     std::string inputFile;
     ScreenshotRequest screenshot;
     bool autoplay = false;
+    bool campaign = false;  // missions 1 to 9 by the autopilot
     bool skipIntro = false;
     std::string level;  // a level template played in the mission's place
 };
 
 // An autoplay mission runs until it ends; this bounds one that never does.
 constexpr double autoplaySeconds = 600;
+// The nine missions with their intros, completion windows and loading screens take about half this.
+constexpr double campaignSeconds = longestRunSeconds;
 
 std::filesystem::path contentRoot(const CommonOptions& common, const char* argv0) {
     return common.content.empty() ? engine::ContentLibrary::locateRoot(argv0) : std::filesystem::path(common.content);
@@ -115,6 +119,7 @@ int play(const CommonOptions& common, const char* argv0) {
 
 int run(const CommonOptions& common, const RunOptions& options, const char* argv0) {
     std::optional<MissionRunReport> mission;
+    std::optional<CampaignRunReport> campaign;
     std::optional<SceneRunReport> scene;
     {
         Runtime runtime(runtimeOptions(common, argv0));
@@ -153,7 +158,14 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
                       << "\" at " << options.screenshot.atSeconds << " s\n";
             return 0;
         }
-        if (options.mission > 0) {
+        if (options.campaign) {
+            CampaignRunOptions campaignOptions;
+            campaignOptions.difficulty = options.difficulty;
+            campaignOptions.seconds = options.seconds.value_or(campaignSeconds);
+            campaignOptions.seed = common.seed;
+            campaignOptions.skipIntro = options.skipIntro;
+            campaign = runCampaign(runtime, campaignOptions);
+        } else if (options.mission > 0) {
             MissionRunOptions missionOptions;
             missionOptions.mission = options.mission;
             missionOptions.difficulty = options.difficulty;
@@ -166,6 +178,10 @@ int run(const CommonOptions& common, const RunOptions& options, const char* argv
             scene = runScene(runtime, options.scene, options.seconds.value_or(3.0));
         }
     }  // the store is closed before the summary is printed
+    if (campaign) {
+        printCampaignReport(*campaign, options.json, std::cout);
+        return campaign->loaded ? 0 : 1;
+    }
     if (mission) {
         printMissionReport(*mission, options.json, std::cout);
         return mission->loaded ? 0 : 1;
@@ -245,27 +261,37 @@ int main(int argc, char** argv) {
         run->add_option("--mission", runOptions.mission, "Play mission N (1-9) in its mission scene")
             ->check(CLI::Range(1, 9));
     missionOption->excludes(sceneOption);
-    run->add_option("--difficulty", runOptions.difficulty, "Easy, Medium or Hard (saved first, as the menu does)")
-        ->check(CLI::IsMember({"Easy", "Medium", "Hard"}))
-        ->needs(missionOption);
+    // These need --mission or --campaign, checked after parsing.
+    CLI::Option* difficultyOption =
+        run->add_option("--difficulty", runOptions.difficulty, "Easy, Medium or Hard (saved first, as the menu does)")
+            ->check(CLI::IsMember({"Easy", "Medium", "Hard"}));
     run->add_option("--seconds", runOptions.seconds, "Seconds of game to run (default 3, a mission 60)")
         ->check(numberFrom(0, longestRunSeconds));
-    run->add_flag("--skip-intro", runOptions.skipIntro, "Skip the mission's intro on its first frame, as its skip button would")
-        ->needs(missionOption);
-    run->add_option("--level", runOptions.level, "Play this level template in the mission's place (\"levels/mission_test\")")
-        ->check(nonEmptyPath())
-        ->needs(missionOption);
+    CLI::Option* skipIntroOption = run->add_flag(
+        "--skip-intro", runOptions.skipIntro, "Skip the mission's intro on its first frame, as its skip button would");
+    CLI::Option* levelOption =
+        run->add_option("--level", runOptions.level, "Play this level template in the mission's place (\"levels/mission_test\")")
+            ->check(nonEmptyPath());
     run->add_flag("--json", runOptions.json, "Print the summary as one JSON object");
     CLI::Option* inputOption =
         run->add_option("--input", runOptions.inputFile, "Replay timed input from this file (see docs/input-script.md)")
             ->check(nonEmptyPath())
             ->check(CLI::ExistingFile);
-    run->add_flag("--autoplay", runOptions.autoplay, "The autopilot plays the mission (default --seconds 600)")
-        ->needs(missionOption)
-        ->excludes(inputOption);
+    CLI::Option* autoplayOption =
+        run->add_flag("--autoplay", runOptions.autoplay, "The autopilot plays the mission (default --seconds 600)")
+            ->excludes(inputOption);
     CLI::Option* screenshotOption =
         run->add_option("--screenshot", runOptions.screenshot.file, "Draw offscreen and write this frame as a PNG")
             ->check(nonEmptyPath());
+    // The autopilot plays it: a campaign run with no one at the controls would stand in mission 1.
+    CLI::Option* campaignOption =
+        run->add_flag("--campaign", runOptions.campaign,
+                      "The autopilot plays missions 1 to 9 in a row through each completion window's next button "
+                      "(default --seconds 3600)")
+            ->excludes(sceneOption)
+            ->excludes(missionOption)
+            ->excludes(inputOption)
+            ->excludes(screenshotOption);
     run->add_option("--at", runOptions.screenshot.atSeconds, "Seconds into the run for the screenshot (default 1)")
         ->check(numberFrom(0, longestRunSeconds))
         ->needs(screenshotOption);
@@ -310,6 +336,11 @@ int main(int argc, char** argv) {
         std::cerr << "zedline: " << e.what() << " (see zedline --help)\n";
         return usageError;
     }
+    for (const CLI::Option* option : {difficultyOption, skipIntroOption, levelOption, autoplayOption})
+        if (option->count() > 0 && missionOption->count() == 0 && campaignOption->count() == 0) {
+            std::cerr << "zedline: " << option->get_name() << " requires --mission or --campaign (see zedline --help)\n";
+            return usageError;
+        }
     common.storeFile = storeFile.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(storeFile);
 
     if (!common.logFile.empty()) {

@@ -30,23 +30,6 @@ namespace {
 
 constexpr int missionScene = 2;
 
-using SettingMap = std::map<std::string, engine::SettingValue, std::less<>>;
-
-SettingMap byKey(std::vector<engine::SettingEntry> entries) {
-    SettingMap map;
-    for (auto& e : entries) map.emplace(std::move(e.key), std::move(e.value));
-    return map;
-}
-
-std::vector<engine::SettingEntry> changedSince(const SettingMap& before, const std::vector<engine::SettingEntry>& after) {
-    std::vector<engine::SettingEntry> changed;
-    for (const auto& e : after) {
-        const auto it = before.find(e.key);
-        if (it == before.end() || it->second != e.value) changed.push_back(e);
-    }
-    return changed;
-}
-
 const char* outcomeName(game::GP_manager::Outcome outcome) {
     switch (outcome) {
         case game::GP_manager::Outcome::Completed: return "completed";
@@ -62,8 +45,6 @@ const char* outcomeName(game::GP_manager::Outcome outcome) {
 bool isSaved(const engine::SettingsStore& store, std::string_view key) {
     return store.isPersistent() && !store.isUnsaved(key);
 }
-
-bool isMissionScene(int index) { return index == 2 || index == 3; }
 
 // Follows the mission from frame to frame: its manager goes with the scene when the player
 // goes home, and a replay or the next mission brings a new one.
@@ -219,23 +200,26 @@ int chooseMission(Runtime& runtime, int mission, const std::optional<std::string
     return missionScene;
 }
 
-MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) {
-    MissionRunReport report;
-    engine::LogCapture capture;
-    const SettingMap before = byKey(runtime.store().entries());
-    const int scene = chooseMission(runtime, options.mission, options.difficulty);
+MissionBaseline::MissionBaseline(const engine::SettingsStore& store) {
+    for (auto& e : store.entries()) before_.emplace(std::move(e.key), std::move(e.value));
+}
 
-    MissionWatch watch;
-    std::optional<AutoplayRunReport> autoplay;
-    report.loaded = runtime.scenes().loadNow(scene).empty();
-    if (report.loaded) {
-        if (options.skipIntro) game::skipIntro(runtime.world());
-        watch.afterFrame(runtime);
-        if (options.autoplay)
-            autoplay = playAutopilot(runtime, options, watch);
-        else
-            stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
+std::vector<engine::SettingEntry> MissionBaseline::changedKeys(const engine::SettingsStore& store) const {
+    std::vector<engine::SettingEntry> changed;
+    for (auto& e : store.entries()) {
+        const auto it = before_.find(e.key);
+        if (it == before_.end() || it->second != e.value) changed.push_back(std::move(e));
     }
+    return changed;
+}
+
+bool isMissionScene(int buildIndex) { return buildIndex == 2 || buildIndex == 3; }
+
+namespace {
+
+MissionRunReport summarise(Runtime& runtime, const MissionRunOptions& options, const MissionBaseline& baseline,
+                           const MissionWatch& watch, std::optional<AutoplayRunReport> autoplay) {
+    MissionRunReport report;
     report.mission = game::PlayerPref::MissionNo;
     report.outcome = watch.outcome(runtime);
     report.scene = runtime.scenes().activeSceneName();
@@ -249,13 +233,37 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) 
     report.targetsHit = targetsHit(runtime.world());
     report.enemies = enemyReport(runtime.world());
     report.props = propsStanding(runtime.world());
-    for (auto& e : changedSince(before, runtime.store().entries()))
+    for (auto& e : baseline.changedKeys(runtime.store()))
         (isSaved(runtime.store(), e.key) ? report.savedKeys : report.unsavedKeys).push_back(std::move(e));
-    report.log = capture.lines();
+    report.log = baseline.log();
     if (options.autoplay) {
         report.autoplay = autoplay.value_or(AutoplayRunReport{});
         finishAutoplayReport(report, *report.autoplay);
     }
+    return report;
+}
+
+}  // namespace
+
+MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options) {
+    const MissionBaseline baseline(runtime.store());
+    const int scene = chooseMission(runtime, options.mission, options.difficulty);
+    if (runtime.scenes().loadNow(scene).empty()) return playLoadedMission(runtime, options, baseline);
+    MissionWatch watch;
+    return summarise(runtime, options, baseline, watch, std::nullopt);
+}
+
+MissionRunReport playLoadedMission(Runtime& runtime, const MissionRunOptions& options, const MissionBaseline& baseline) {
+    MissionWatch watch;
+    std::optional<AutoplayRunReport> autoplay;
+    if (options.skipIntro) game::skipIntro(runtime.world());
+    watch.afterFrame(runtime);
+    if (options.autoplay)
+        autoplay = playAutopilot(runtime, options, watch);
+    else
+        stepHeadless(runtime, options.seconds, [&] { watch.afterFrame(runtime); });
+    MissionRunReport report = summarise(runtime, options, baseline, watch, std::move(autoplay));
+    report.loaded = true;
     return report;
 }
 
@@ -309,55 +317,59 @@ void printAutoplayLine(const AutoplayRunReport& a, std::ostream& out) {
 
 }  // namespace
 
-void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out) {
+nlohmann::json missionReportJson(const MissionRunReport& report) {
     const auto keysObject = [](const std::vector<engine::SettingEntry>& entries) {
         nlohmann::json keys = nlohmann::json::object();
         for (const auto& e : entries) std::visit([&](const auto& v) { keys[e.key] = v; }, e.value);
         return keys;
     };
+    nlohmann::json j = {{"mission", report.mission},
+                        {"outcome", report.outcome},
+                        {"scene", report.scene},
+                        {"kills", report.kills},
+                        {"health", report.health},
+                        {"time", report.time},
+                        {"loaded", report.loaded},
+                        {"savedKeys", keysObject(report.savedKeys)},
+                        {"unsavedKeys", keysObject(report.unsavedKeys)},
+                        {"log", report.log}};
+    j["position"] = report.position ? nlohmann::json{report.position->x, report.position->y, report.position->z}
+                                    : nlohmann::json(nullptr);
+    if (report.weapon)
+        j["weapon"] = {{"current", report.weapon->current},
+                       {"ammo", optionalInt(report.weapon->ammo)},
+                       {"magazine", optionalInt(report.weapon->magazine)},
+                       {"carried", report.weapon->carried},
+                       {"flashlight", report.weapon->flashlight},
+                       {"shotsFired", report.weapon->shotsFired},
+                       {"hits", report.weapon->hits}};
+    else
+        j["weapon"] = nullptr;
+    j["targetsHit"] = nlohmann::json::array();
+    for (const auto& t : report.targetsHit) j["targetsHit"].push_back({{"name", t.name}, {"hits", t.hits}, {"down", t.down}});
+    j["enemies"] = {{"spawned", report.enemies.spawned},
+                    {"live", report.enemies.live},
+                    {"killsByWeapon", report.enemies.killsByWeapon},
+                    {"killsByArea", report.enemies.killsByArea},
+                    {"damageTaken", report.enemies.damageTaken}};
+    j["props"] = nlohmann::json::array();
+    for (const auto& p : report.props)
+        j["props"].push_back({{"name", p.name}, {"state", p.state}, {"position", {p.position.x, p.position.y, p.position.z}}});
+    if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
+    if (const auto& a = report.autoplay)
+        j["autoplay"] = {{"shots", a->shots},
+                         {"hits", a->hits},
+                         {"accuracy", a->accuracy ? nlohmann::json(*a->accuracy) : nlohmann::json(nullptr)},
+                         {"damageTaken", a->damageTaken},
+                         {"firstKillTime", a->firstKillTime ? nlohmann::json(*a->firstKillTime) : nlohmann::json(nullptr)},
+                         {"endedBy", a->endedBy},
+                         {"nextPressed", a->nextPressed}};
+    return j;
+}
+
+void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out) {
     if (json) {
-        nlohmann::json j = {{"mission", report.mission},
-                            {"outcome", report.outcome},
-                            {"scene", report.scene},
-                            {"kills", report.kills},
-                            {"health", report.health},
-                            {"time", report.time},
-                            {"loaded", report.loaded},
-                            {"savedKeys", keysObject(report.savedKeys)},
-                            {"unsavedKeys", keysObject(report.unsavedKeys)},
-                            {"log", report.log}};
-        j["position"] = report.position ? nlohmann::json{report.position->x, report.position->y, report.position->z}
-                                        : nlohmann::json(nullptr);
-        if (report.weapon)
-            j["weapon"] = {{"current", report.weapon->current},
-                           {"ammo", optionalInt(report.weapon->ammo)},
-                           {"magazine", optionalInt(report.weapon->magazine)},
-                           {"carried", report.weapon->carried},
-                           {"flashlight", report.weapon->flashlight},
-                           {"shotsFired", report.weapon->shotsFired},
-                           {"hits", report.weapon->hits}};
-        else
-            j["weapon"] = nullptr;
-        j["targetsHit"] = nlohmann::json::array();
-        for (const auto& t : report.targetsHit) j["targetsHit"].push_back({{"name", t.name}, {"hits", t.hits}, {"down", t.down}});
-        j["enemies"] = {{"spawned", report.enemies.spawned},
-                        {"live", report.enemies.live},
-                        {"killsByWeapon", report.enemies.killsByWeapon},
-                        {"killsByArea", report.enemies.killsByArea},
-                        {"damageTaken", report.enemies.damageTaken}};
-        j["props"] = nlohmann::json::array();
-        for (const auto& p : report.props)
-            j["props"].push_back({{"name", p.name}, {"state", p.state}, {"position", {p.position.x, p.position.y, p.position.z}}});
-        if (!report.stoppedBy.empty()) j["stoppedBy"] = report.stoppedBy;
-        if (const auto& a = report.autoplay)
-            j["autoplay"] = {{"shots", a->shots},
-                             {"hits", a->hits},
-                             {"accuracy", a->accuracy ? nlohmann::json(*a->accuracy) : nlohmann::json(nullptr)},
-                             {"damageTaken", a->damageTaken},
-                             {"firstKillTime", a->firstKillTime ? nlohmann::json(*a->firstKillTime) : nlohmann::json(nullptr)},
-                             {"endedBy", a->endedBy},
-                             {"nextPressed", a->nextPressed}};
-        out << j.dump() << '\n';
+        out << missionReportJson(report).dump() << '\n';
         return;
     }
     out << "mission " << report.mission << ' ' << report.outcome

@@ -3,12 +3,20 @@
 #include "app/enemy_report.h"
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/log.h"
 #include "engine/math/vec.h"
 #include "engine/store/setting_value.h"
+
+namespace engine {
+class SettingsStore;
+}
 
 class Runtime;
 
@@ -81,9 +89,33 @@ struct MissionRunReport {
     std::optional<AutoplayRunReport> autoplay;  // an autoplay run's figures
 };
 
+// What a mission's summary is measured from: the log from the moment it was chosen, and the
+// store's keys as they stood then.
+class MissionBaseline {
+public:
+    explicit MissionBaseline(const engine::SettingsStore& store);
+
+    std::vector<std::string> log() const { return capture_.lines(); }
+    // The keys whose value differs from the one they had, or that were not there.
+    std::vector<engine::SettingEntry> changedKeys(const engine::SettingsStore& store) const;
+
+private:
+    engine::LogCapture capture_;
+    std::map<std::string, engine::SettingValue, std::less<>> before_;
+};
+
 // Makes the choices the menu makes before a mission scene loads: the saved difficulty, the
 // mission and level numbers. Returns the build index of the scene that plays the mission.
 int chooseMission(Runtime& runtime, int mission, const std::optional<std::string>& difficulty);
 
+// The day and the dark mission scenes.
+bool isMissionScene(int buildIndex);
+
 MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options);
+// Plays the mission the active scene holds, from the frame it stands at, and sums it up.
+// `options.mission` and `options.difficulty` are not read: the mission is already chosen.
+MissionRunReport playLoadedMission(Runtime& runtime, const MissionRunOptions& options, const MissionBaseline& baseline);
+
 void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out);
+// The summary as a JSON object, as `--json` prints it.
+nlohmann::json missionReportJson(const MissionRunReport& report);

@@ -18,6 +18,7 @@ namespace names = game::input_names;
 
 // A person takes a moment to read a new button before pressing it.
 constexpr double kReactionSeconds = 0.8;
+constexpr double kButtonSearchSeconds = 0.1;
 // Zombies heard (in the clear, off screen) within this are turned to.
 constexpr float kHearing = 14;
 // An enemy nearer than this makes a reload wait, unless the magazine is empty.
@@ -27,6 +28,18 @@ constexpr double kSwitchSeconds = 1.5;
 constexpr double kReloadSeconds = 1.0;
 constexpr double kUseSeconds = 1.2;
 constexpr float kReachPickup = 1.6f;
+// The nearest enemies (in a straight line) whose paths are compared for the hunt.
+constexpr std::size_t kHuntCandidates = 4;
+// A spot to shoot a stranded enemy from is looked for again after this.
+constexpr double kVantageSeconds = 2.0;
+// How far (up or down, from a roof to the street) a point is taken down to the mesh.
+constexpr float kSnapToMesh = 4.0f;
+// Where the way was found blocked: this far ahead of the player, kept clear by this much for this long.
+constexpr float kBlockedAhead = 0.7f;
+constexpr float kBlockedClearance = 0.9f;
+constexpr double kBlockedMemorySeconds = 30.0;
+// Stuck within 1.5 m of the last time, this soon after it: stuck in the same place.
+constexpr double kStuckAgainSeconds = 8.0;
 
 float flatDistance(engine::Vec3 a, engine::Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -43,7 +56,7 @@ const engine::NavMesh* navMesh(const engine::World& world) {
 }  // namespace
 
 Autopilot::Autopilot(engine::World& world, engine::InputRig& rig, std::uint64_t seed)
-    : world_(world), feeder_(world, rig), aimError_(seed) {}
+    : world_(world), view_(world), feeder_(world, rig), aimError_(seed) {}
 
 bool Autopilot::tap(const std::string& button) { return feeder_.next.held.insert(button).second; }
 
@@ -67,13 +80,16 @@ void Autopilot::beforeFrame(engine::InputFrame& frame) {
     finger_.addEvents(frame);
     if (nextWasQueued && !finger_.busy()) pressedNext_ = true;
 
-    const Perception p = lookAround(world_);
+    const Perception p = view_.lookAround(now);
     if (!p.inPlay) return letGo();
     play(p, now, seconds);
 }
 
 void Autopilot::useInterface(double now) {
     if (finger_.busy() || nextClickQueued_) return;
+    // Buttons are looked for a few times a second: every button of the scene is walked.
+    if (now - lastButtonSearch_ < kButtonSearchSeconds) return;
+    lastButtonSearch_ = now;
     const std::optional<engine::Vec2> next = findScreenButton(world_, "Next", ButtonMatch::Exactly, true);
     const std::optional<engine::Vec2> skip = next ? std::nullopt : findScreenButton(world_, "Skip", ButtonMatch::Containing);
     const std::optional<engine::Vec2> button = next ? next : skip;
@@ -190,24 +206,14 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
     s.healthPickupKnown = wanted && wanted->kind == PickupKind::Health;
     s.ammunitionPickupKnown = wanted && wanted->kind == PickupKind::Ammunition;
 
-    // The nearest live enemy the mesh leads to, for the hunt, looked for a few times a second.
     const engine::NavMesh* mesh = navMesh(world_);
     if (mesh && now - lastHuntSearch_ > kPlanSeconds) {
         lastHuntSearch_ = now;
-        preyId_ = nullptr;
-        std::vector<const SeenEnemy*> byDistance;
-        for (const SeenEnemy& e : p.enemies) byDistance.push_back(&e);
-        std::sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
-            return flatDistance(a->position, p.feet) < flatDistance(b->position, p.feet);
-        });
-        for (std::size_t i = 0; i < byDistance.size() && i < 3 && !preyId_; ++i)
-            if (mesh->calculatePath(p.feet, byDistance[i]->position).status == engine::NavPathStatus::Complete)
-                preyId_ = byDistance[i]->id;
+        searchPrey(p, *mesh, now);
     }
-    const auto preyIt =
-        std::find_if(p.enemies.begin(), p.enemies.end(), [this](const SeenEnemy& e) { return preyId_ && e.id == preyId_; });
-    const SeenEnemy* prey = preyIt == p.enemies.end() ? nullptr : &*preyIt;
-    s.enemyToHunt = prey != nullptr;
+    const SeenEnemy* prey = findEnemy(p, preyId_);
+    const SeenEnemy* stranded = vantage_ ? findEnemy(p, vantageFor_) : nullptr;
+    s.enemyToHunt = prey || stranded;
 
     // The unsticking clock runs only while the stick is pushed, from the frame it was pushed again.
     if (!pushing_) {
@@ -257,14 +263,89 @@ void Autopilot::move(const Perception& p, std::optional<std::size_t> target, dou
                 return;
             }
             return walkTo(p, wanted->position, now, kReachPickup * 0.6f);
-        case MoveMode::Hunt:
-            return walkTo(p, prey->position, now, 3.0f);
+        case MoveMode::Hunt: {
+            // Seen from where it stands (not yet on screen): turned to, as a person turns to a sound.
+            const SeenEnemy& hunted = prey ? *prey : *stranded;
+            if (hunted.inClear) lookGoal_ = anglesToward(p.eye, hunted.aimPoint);
+            if (prey) return walkTo(p, prey->position, now, prey->inClear ? 3.0f : 0.3f);
+            return walkTo(p, *vantage_, now, 0.3f);
+        }
         case MoveMode::Roam:
             if (!mesh) return;
             if (const auto centre = mesh->samplePosition((mesh->boundsMin() + mesh->boundsMax()) * 0.5f, 20.0f))
                 return walkTo(p, centre->position, now, 2.0f);
             return;
     }
+}
+
+engine::Vec3 Autopilot::steerPast(const engine::NavMesh& mesh, engine::Vec3 from, engine::Vec3 corner, double now) {
+    std::erase_if(blocked_, [now](const BlockedSpot& b) { return b.until < now; });
+    if (blocked_.empty()) return corner;
+    std::vector<engine::Vec3> spots;
+    for (const BlockedSpot& b : blocked_) spots.push_back(b.position);
+    const std::optional<engine::Vec3> via = detourAround(from, corner, spots, kBlockedClearance, scanDirection_);
+    if (!via) return corner;
+    // Only round it where the mesh has room: a point in a wall would lead into the wall.
+    const auto onMesh = mesh.samplePosition(*via, kSnapToMesh);
+    if (!onMesh || flatDistance(onMesh->position, *via) > 0.2f) return corner;
+    return onMesh->position;
+}
+
+const SeenEnemy* Autopilot::findEnemy(const Perception& p, const void* id) {
+    if (!id) return nullptr;
+    const auto it = std::find_if(p.enemies.begin(), p.enemies.end(), [id](const SeenEnemy& e) { return e.id == id; });
+    return it == p.enemies.end() ? nullptr : &*it;
+}
+
+// The enemy to hunt: of the few nearest, the one the shortest path leads to. When the mesh leads
+// to none of them (up on a roof, across a gap), a spot to shoot the nearest from instead.
+void Autopilot::searchPrey(const Perception& p, const engine::NavMesh& mesh, double now) {
+    preyId_ = nullptr;
+    std::vector<const SeenEnemy*> byDistance;
+    for (const SeenEnemy& e : p.enemies) byDistance.push_back(&e);
+    std::sort(byDistance.begin(), byDistance.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
+        return flatDistance(a->position, p.feet) < flatDistance(b->position, p.feet);
+    });
+    float shortest = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < byDistance.size() && i < kHuntCandidates; ++i) {
+        const engine::NavPath path = mesh.calculatePath(p.feet, byDistance[i]->position);
+        if (path.status == engine::NavPathStatus::Complete && path.length < shortest) {
+            shortest = path.length;
+            preyId_ = byDistance[i]->id;
+        }
+    }
+    if (preyId_ || byDistance.empty()) {
+        vantage_.reset();
+        return;
+    }
+    if (vantage_ && findEnemy(p, vantageFor_) && now - lastVantageSearch_ < kVantageSeconds) return;
+    lastVantageSearch_ = now;
+    vantage_.reset();
+    for (std::size_t i = 0; i < byDistance.size() && i < kHuntCandidates && !vantage_; ++i) {
+        vantage_ = findVantage(p, mesh, *byDistance[i]);
+        vantageFor_ = byDistance[i]->id;
+    }
+}
+
+std::optional<engine::Vec3> Autopilot::findVantage(const Perception& p, const engine::NavMesh& mesh,
+                                                   const SeenEnemy& enemy) const {
+    static constexpr float kRings[] = {3, 6, 10, 15};
+    const auto floor = mesh.samplePosition(p.feet, kSnapToMesh);
+    const float eyeAboveFloor = floor ? p.eye.y - floor->position.y : 1.6f;
+    std::vector<VantageSpot> spots;
+    for (const engine::Vec3& candidate : vantageCandidates(enemy.position, kRings)) {
+        const auto onMesh = mesh.samplePosition(candidate, kSnapToMesh);
+        if (!onMesh) continue;
+        VantageSpot& spot = spots.emplace_back(VantageSpot{onMesh->position});
+        spot.seesTarget = clearSight(world_, spot.position + engine::Vec3{0, eyeAboveFloor, 0}, enemy);
+        if (!spot.seesTarget) continue;
+        const engine::NavPath path = mesh.calculatePath(p.feet, spot.position);
+        spot.reachable = path.status == engine::NavPathStatus::Complete && !path.corners.empty() &&
+                         flatDistance(path.corners.back(), spot.position) < 0.5f;
+        spot.pathLength = path.length;
+    }
+    const std::optional<std::size_t> best = chooseVantage(spots);
+    return best ? std::optional(spots[*best].position) : std::nullopt;
 }
 
 void Autopilot::walkTo(const Perception& p, engine::Vec3 goal, double now, float stopWithin) {
@@ -279,14 +360,22 @@ void Autopilot::walkTo(const Perception& p, engine::Vec3 goal, double now, float
     }
     const std::optional<std::size_t> corner = nextCorner(path_, p.feet);
     if (!corner) return;
-    engine::Vec3 direction = path_[*corner] - p.feet;
+    engine::Vec3 direction = steerPast(*mesh, p.feet, path_[*corner], now) - p.feet;
 
-    // Pushing and not getting anywhere: a wall or a body in the way. Step aside for a moment.
+    // Pushing and not getting anywhere: a wall, a prop or a body in the way. The spot just ahead is
+    // remembered, so the walk steers round it from now on; meanwhile a step aside, or, stuck there
+    // again, back the way it came.
     if (now - progressMarkTime_ > 1.0) {
         if (flatDistance(p.feet, progressMark_) < 0.3f) {
-            sidestepUntil_ = now + 0.7;
+            const bool again = flatDistance(p.feet, lastStuckAt_) < 1.5f && now - lastStuckTime_ < kStuckAgainSeconds;
+            lastStuckAt_ = p.feet;
+            lastStuckTime_ = now;
+            const float length = std::max(flatDistance(direction, {}), 1e-3f);
+            const engine::Vec3 ahead{direction.x / length, 0, direction.z / length};
+            blocked_.push_back({p.feet + ahead * kBlockedAhead, now + kBlockedMemorySeconds});
             scanDirection_ = -scanDirection_;
-            sidestepDirection_ = engine::Vec3{direction.z * scanDirection_, 0, -direction.x * scanDirection_};
+            sidestepUntil_ = now + (again ? 1.0 : 0.7);
+            sidestepDirection_ = again ? ahead * -1.0f : engine::Vec3{ahead.z * scanDirection_, 0, -ahead.x * scanDirection_};
         }
         progressMark_ = p.feet;
         progressMarkTime_ = now;

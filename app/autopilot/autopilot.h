@@ -15,9 +15,11 @@
 #include "app/autopilot/rig_feeder.h"
 #include "app/autopilot/screen_buttons.h"
 #include "app/autopilot/weapon_hand.h"
+#include "app/autopilot/world_view.h"
 
 namespace engine {
 class InputRig;
+class NavMesh;
 class World;
 struct InputFrame;
 }  // namespace engine
@@ -41,11 +43,19 @@ private:
     void aim(const Perception& p, std::optional<std::size_t> target, float seconds);
     void handleWeapon(const Perception& p, std::optional<std::size_t> target, double now);
     void move(const Perception& p, std::optional<std::size_t> target, double now);
+    void searchPrey(const Perception& p, const engine::NavMesh& mesh, double now);
+    std::optional<engine::Vec3> findVantage(const Perception& p, const engine::NavMesh& mesh,
+                                            const SeenEnemy& enemy) const;
+    static const SeenEnemy* findEnemy(const Perception& p, const void* id);
     void walkTo(const Perception& p, engine::Vec3 goal, double now, float stopWithin);
+    // The point to push toward on the way to `corner`: the corner, or a step round a spot where the
+    // way was found blocked.
+    engine::Vec3 steerPast(const engine::NavMesh& mesh, engine::Vec3 from, engine::Vec3 corner, double now);
     void letGo();
     bool tap(const std::string& button);
 
     engine::World& world_;
+    WorldView view_;
     RigFeeder feeder_;
     ClickingFinger finger_;
     AimError aimError_;
@@ -59,13 +69,18 @@ private:
     const void* target_ = nullptr;
     std::optional<ViewAngles> lookGoal_;  // where to look when no enemy is seen
     double buttonSeenSince_ = -1;
+    double lastButtonSearch_ = -1e9;
     double lastReload_ = -1e9;
     double lastSwitch_ = -1e9;
     double lastUse_ = -1e9;
     double lastPlan_ = -1e9;
     double lastPickupScan_ = -1e9;
     double lastHuntSearch_ = -1e9;
-    const void* preyId_ = nullptr;
+    const void* preyId_ = nullptr;  // the enemy hunted along the mesh
+    // An enemy no path leads to, and the spot to shoot it from.
+    const void* vantageFor_ = nullptr;
+    std::optional<engine::Vec3> vantage_;
+    double lastVantageSearch_ = -1e9;
     bool firedLastFrame_ = false;
     MoveMode mode_ = MoveMode::Hold;
     std::vector<engine::Vec3> path_;
@@ -76,6 +91,13 @@ private:
     engine::Vec3 progressMark_;
     double progressMarkTime_ = 0;
     bool pushing_ = false;  // the stick was pushed last frame
+    struct BlockedSpot {
+        engine::Vec3 position;
+        double until = 0;  // forgotten then
+    };
+    std::vector<BlockedSpot> blocked_;  // where pushing got it nowhere, in a straight line
+    engine::Vec3 lastStuckAt_;
+    double lastStuckTime_ = -1e9;
     double sidestepUntil_ = -1;
     engine::Vec3 sidestepDirection_;
     float scanDirection_ = 1;

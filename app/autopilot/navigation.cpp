@@ -66,6 +66,26 @@ std::optional<std::size_t> chooseRetreat(engine::Vec3 from, std::span<const engi
     return best;
 }
 
+std::vector<engine::Vec3> vantageCandidates(engine::Vec3 target, std::span<const float> radii, int directions) {
+    std::vector<engine::Vec3> spots;
+    for (const float radius : radii) {
+        // Each ring turned half a step from the last, so the rings do not line up behind one wall.
+        const float offset = static_cast<float>(spots.size() / std::max(directions, 1) % 2) * 0.5f;
+        for (int i = 0; i < directions; ++i) {
+            const float a = 2.0f * engine::kPi * (static_cast<float>(i) + offset) / static_cast<float>(directions);
+            spots.push_back({target.x + std::sin(a) * radius, target.y, target.z + std::cos(a) * radius});
+        }
+    }
+    return spots;
+}
+
+std::optional<std::size_t> chooseVantage(std::span<const VantageSpot> spots) {
+    std::optional<std::size_t> best;
+    for (std::size_t i = 0; i < spots.size(); ++i)
+        if (spots[i].seesTarget && spots[i].reachable && (!best || spots[i].pathLength < spots[*best].pathLength)) best = i;
+    return best;
+}
+
 namespace {
 
 float distanceToLeg(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
@@ -87,6 +107,29 @@ std::optional<std::size_t> nextCorner(std::span<const engine::Vec3> corners, eng
     while (next < corners.size() && flatDistance(corners[next], position) <= reached) ++next;
     if (next < corners.size()) return next;
     return std::nullopt;
+}
+
+std::optional<engine::Vec3> detourAround(engine::Vec3 from, engine::Vec3 to, std::span<const engine::Vec3> blocked,
+                                         float clearance, float preferredSide) {
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length < 1e-4f) return std::nullopt;
+    const float ux = dx / length, uz = dz / length;
+    std::optional<engine::Vec3> nearestBlock;
+    float nearestAlong = std::numeric_limits<float>::infinity();
+    for (const engine::Vec3& b : blocked) {
+        const float along = (b.x - from.x) * ux + (b.z - from.z) * uz;
+        // Behind, or past the end of the walk by more than the clearance: not in the way.
+        if (along < 0 || along > length + clearance) continue;
+        if (distanceToLeg(b, from, to) < clearance && along < nearestAlong) nearestAlong = along, nearestBlock = b;
+    }
+    if (!nearestBlock) return std::nullopt;
+    const engine::Vec3 b = *nearestBlock;
+    // The walk's right is (uz, -ux); the side it passes the spot on is where the leg's nearest point lies.
+    const float across = (from.x - b.x) * uz - (from.z - b.z) * ux;
+    const float side = std::fabs(across) > 0.05f ? (across > 0 ? 1.0f : -1.0f) : preferredSide;
+    const float out = clearance + 0.5f;
+    return engine::Vec3{b.x + uz * side * out, b.y, b.z - ux * side * out};
 }
 
 engine::Vec2 stickToward(engine::Vec3 direction, float viewYawDegrees, float push) {

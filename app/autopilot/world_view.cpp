@@ -50,6 +50,16 @@ bool partTarget(const engine::SceneObject* part, engine::Vec3& centre, float& ra
     return true;
 }
 
+// Whether a ray from `eye` toward `point` meets `body` (or nothing) before anything else.
+bool sightMeets(const engine::PhysicsWorld* physics, engine::Vec3 eye, engine::Vec3 point, const engine::SceneObject& body) {
+    const engine::Vec3 toPoint = point - eye;
+    const float distance = toPoint.magnitude();
+    if (!physics || distance <= 0.01f) return true;
+    const auto hit =
+        physics->raycast(eye, toPoint / distance, distance + 0.5f, kSightMask, engine::QueryTriggers::Ignore);
+    return !hit || isWithin(hit->object, body);
+}
+
 SeenEnemy see(const Perception& p, const engine::PhysicsWorld* physics, const engine::SceneObject& body,
               engine::Vec3 fallbackAim) {
     SeenEnemy e;
@@ -62,24 +72,22 @@ SeenEnemy see(const Perception& p, const engine::PhysicsWorld* physics, const en
     const engine::Vec3 toAim = e.aimPoint - p.eye;
     e.distance = toAim.magnitude();
     e.inView = insideView(p.view, anglesOf(toAim), p.fieldOfViewDegrees, p.aspect);
-    e.inClear = true;
-    if (physics && e.distance > 0.01f) {
-        const auto hit = physics->raycast(p.eye, toAim / e.distance, e.distance + 0.5f, kSightMask,
-                                          engine::QueryTriggers::Ignore);
-        e.inClear = !hit || isWithin(hit->object, body);
-    }
+    e.inClear = sightMeets(physics, p.eye, e.aimPoint, body);
     return e;
 }
 
-void seeEnemies(const engine::World& world, Perception& p) {
+void seeEnemies(const engine::World& world, const std::vector<engine::Ref<const game::AI>>& ais,
+                const std::vector<engine::Ref<const game::AI_For_Zombie>>& zombies, Perception& p) {
     const engine::PhysicsWorld* physics = engine::PhysicsWorld::of(world);
-    for (const game::AI* ai : world.findComponents<game::AI>()) {
-        if (!ai->isAlive() || ai->factionNum == kPlayerFaction) continue;
+    for (const auto& ref : ais) {
+        const game::AI* ai = ref.get();
+        if (!ai || !ai->object().activeInHierarchy() || !ai->isAlive() || ai->factionNum == kPlayerFaction) continue;
         const engine::Vec3 feet = ai->transform().position();
         p.enemies.push_back(see(p, physics, ai->object(), feet + engine::Vec3{0, ai->eyeHeight, 0}));
     }
-    for (const game::AI_For_Zombie* zombie : world.findComponents<game::AI_For_Zombie>()) {
-        if (zombie->Is_zombie_kill || !zombie->enabled()) continue;
+    for (const auto& ref : zombies) {
+        const game::AI_For_Zombie* zombie = ref.get();
+        if (!zombie || !zombie->object().activeInHierarchy() || zombie->Is_zombie_kill || !zombie->enabled()) continue;
         p.enemies.push_back(see(p, physics, zombie->object(), zombie->transform().position() + engine::Vec3{0, 1.4f, 0}));
     }
 }
@@ -87,8 +95,7 @@ void seeEnemies(const engine::World& world, Perception& p) {
 bool isMelee(const game::WeaponBehavior& w) { return w.meleeSwingDelay > 0 || w.nonReloadWeapon; }
 bool isUsable(const game::WeaponBehavior& w) { return !w.unarmed && !w.IsGarnade && w.haveWeapon; }
 
-void seeWeapons(const engine::World& world, Perception& p) {
-    const game::PlayerWeapons* holder = world.findComponent<game::PlayerWeapons>();
+void seeWeapons(const game::PlayerWeapons* holder, Perception& p) {
     if (!holder) return;
     for (std::size_t slot = 0; slot < holder->weaponOrder.size(); ++slot) {
         const engine::SceneObject* entry = holder->weaponOrder[slot].get();
@@ -114,26 +121,45 @@ void seeWeapons(const engine::World& world, Perception& p) {
 
 }  // namespace
 
-Perception lookAround(const engine::World& world) {
+Perception WorldView::lookAround(double now) {
+    if (now - lastSearch_ >= kSearchSeconds) {
+        search();
+        lastSearch_ = now;
+    }
     Perception p;
-    const engine::Camera* camera = engine::Camera::main(world);
-    const engine::SceneObject* playerObject = world.find("FPS Player");
+    const engine::Camera* camera = camera_.get();
+    const engine::SceneObject* playerObject = player_.get();
     const game::krelplayer* player = playerObject ? playerObject->getComponent<game::krelplayer>() : nullptr;
     const game::InputControl* input = playerObject ? playerObject->getComponent<game::InputControl>() : nullptr;
     if (!camera || !player || !playerObject->activeInHierarchy()) return p;
     p.eye = camera->transform().position();
     p.view = anglesOf(camera->transform().forward());
     p.fieldOfViewDegrees = camera->fieldOfView;
-    const engine::Screen& screen = world.screen();
+    const engine::Screen& screen = world_.screen();
     if (screen.height > 0) p.aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
     p.feet = playerObject->transform().position();
     p.health = player->hitPoints;
     p.maxHealth = std::max(1.0f, player->maximumHitPoints);
     // The intro's flight, a pause or an end window: nothing the player does counts.
-    p.inPlay = player->hitPoints > 0 && !(input && input->IsFlyCamActive) && world.clock().timeScale() > 0;
-    seeEnemies(world, p);
-    seeWeapons(world, p);
+    p.inPlay = player->hitPoints > 0 && !(input && input->IsFlyCamActive) && world_.clock().timeScale() > 0;
+    seeEnemies(world_, ais_, zombies_, p);
+    seeWeapons(holder_.get(), p);
     return p;
+}
+
+void WorldView::search() {
+    camera_.reset(engine::Camera::main(world_));
+    player_.reset(world_.find("FPS Player"));
+    holder_.reset(world_.findComponent<game::PlayerWeapons>());
+    ais_.clear();
+    for (const game::AI* ai : world_.findComponents<game::AI>()) ais_.emplace_back(ai);
+    zombies_.clear();
+    for (const game::AI_For_Zombie* zombie : world_.findComponents<game::AI_For_Zombie>()) zombies_.emplace_back(zombie);
+}
+
+bool clearSight(const engine::World& world, engine::Vec3 eye, const SeenEnemy& enemy) {
+    const auto* body = static_cast<const engine::SceneObject*>(enemy.id);
+    return body && sightMeets(engine::PhysicsWorld::of(world), eye, enemy.aimPoint, *body);
 }
 
 namespace {

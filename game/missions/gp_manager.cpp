@@ -103,13 +103,11 @@ void GP_manager::onCreate() {
     setListenerVolume(world(), 1.0f);
 
     timer = 0;
-    PlayerPref::DefuseBombTime = GPMissionInfo.TotalExtraItemTime;
+    applyMissionInfo(GPMissionInfo);
     PlayerPref::KillEnemy = 0;
     PlayerPref::IsGameOver = false;
     PlayerPref::IsGamePause = false;
-    PlayerPref::isExtraItemPick = GPMissionInfo.IsExtraItemPick;
     PlayerPref::ExtraTask_achivement = 0;
-    PlayerPref::TotalExtraTask = GPMissionInfo.TotalExtraItemPick;
     PlayerPref::Fov = 15;
     PlayerPref::Health = 500;
     PlayerPref::isMinesTextShow = false;
@@ -204,6 +202,14 @@ void GP_manager::onUpdate() {
     updateClock();
 
     if ((rig.getKeyUp(engine::Key::Escape) || rig.getButton("Pause")) && !PlayerPref::IsGamePause) ShowPauseScreen();
+}
+
+// The level is placed after the manager has started, so its settings come in through here too.
+void GP_manager::applyMissionInfo(const GP_MissionInfo& info) {
+    GPMissionInfo = info;
+    PlayerPref::DefuseBombTime = info.TotalExtraItemTime;
+    PlayerPref::isExtraItemPick = info.IsExtraItemPick;
+    PlayerPref::TotalExtraTask = info.TotalExtraItemPick;
 }
 
 void GP_manager::updateClock() {

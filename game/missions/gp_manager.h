@@ -80,6 +80,9 @@ public:
     void CrossHairColer_red();
     void CrossHairColer_white();
 
+    // The mission's timer minutes and extra objectives, as its level carries them.
+    void applyMissionInfo(const GP_MissionInfo& info);
+
     // How the mission stands, for summaries of headless runs.
     enum class Outcome { Running, Completed, Failed };
     Outcome outcome() const { return outcome_; }

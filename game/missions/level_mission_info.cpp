@@ -10,7 +10,7 @@ void LevelMissionInfo::describe(engine::TypeBuilder<LevelMissionInfo>& t) {
 }
 
 void LevelMissionInfo::onCreate() {
-    if (GP_manager* manager = world().findComponent<GP_manager>(true)) manager->GPMissionInfo = GPMissionInfo;
+    if (GP_manager* manager = world().findComponent<GP_manager>(true)) manager->applyMissionInfo(GPMissionInfo);
 }
 
 }  // namespace game

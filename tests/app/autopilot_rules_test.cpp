@@ -321,6 +321,58 @@ TEST(Navigation, BacksAwayFromTheZombieAndNotThroughAWall) {
     EXPECT_EQ(chooseRetreat(from, zombie, walled), std::nullopt);
 }
 
+TEST(Navigation, ShootsAStrandedZombieFromTheNearestSpotThatSeesIt) {
+    const engine::Vec3 roof{10, 3, 10};
+    const float rings[] = {3, 6};
+    const std::vector<engine::Vec3> spots = vantageCandidates(roof, rings, 8);
+    ASSERT_EQ(spots.size(), 16u);
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const float radius = i < 8 ? 3.0f : 6.0f;
+        EXPECT_NEAR(std::hypot(spots[i].x - roof.x, spots[i].z - roof.z), radius, 1e-4) << i;
+        EXPECT_FLOAT_EQ(spots[i].y, roof.y);
+    }
+    EXPECT_GT(std::fabs(spots[8].x - roof.x), 1.0f) << "the outer ring is turned from the inner one";
+
+    struct Case {
+        const char* name;
+        std::vector<VantageSpot> spots;
+        std::optional<std::size_t> best;
+    };
+    const Case cases[] = {
+        {"none", {}, std::nullopt},
+        {"the shortest walk of those that see it",
+         {{{}, true, true, 12}, {{}, true, true, 7}, {{}, false, true, 2}, {{}, true, false, 1}}, 1},
+        {"seen only from where no path leads", {{{}, true, false, 3}, {{}, false, true, 4}}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chooseVantage(c.spots), c.best) << c.name;
+}
+
+TEST(Navigation, StepsRoundWhereTheWayWasFoundBlocked) {
+    struct Case {
+        const char* name;
+        std::vector<engine::Vec3> blocked;
+        float preferredSide;
+        std::optional<engine::Vec3> via;
+    };
+    // Walking north from the origin to 10 m, keeping 0.9 m from each blocked spot.
+    const Case cases[] = {
+        {"nothing blocked", {}, 1, std::nullopt},
+        {"blocked well aside", {{2, 0, 5}}, 1, std::nullopt},
+        {"blocked behind", {{0, 0, -1}}, 1, std::nullopt},
+        {"blocked dead ahead: the preferred side, right", {{0, 0, 5}}, 1, engine::Vec3{1.4f, 0, 5}},
+        {"blocked dead ahead: left", {{0, 0, 5}}, -1, engine::Vec3{-1.4f, 0, 5}},
+        {"passing it on its right: further right", {{-0.4f, 0, 5}}, -1, engine::Vec3{1.0f, 0, 5}},
+        {"the nearer of two", {{0.3f, 0, 8}, {0.2f, 0, 3}}, 1, engine::Vec3{-1.2f, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        const auto via = detourAround({0, 0, 0}, {0, 0, 10}, c.blocked, 0.9f, c.preferredSide);
+        ASSERT_EQ(via.has_value(), c.via.has_value()) << c.name;
+        if (!via) continue;
+        EXPECT_NEAR(via->x, c.via->x, 1e-4) << c.name;
+        EXPECT_NEAR(via->z, c.via->z, 1e-4) << c.name;
+    }
+}
+
 TEST(Navigation, FollowsThePathCornerByCorner) {
     const std::vector<engine::Vec3> corners = {{0, 0, 0}, {0, 0, 5}, {5, 0, 5}};
     EXPECT_EQ(nextCorner(corners, {0, 1, 0.1f}), 1u) << "the start is passed; height does not count";
