@@ -15,6 +15,8 @@
 #include "bench/app/settled_mission.h"
 #include "engine/input/input_rig.h"
 #include "engine/input/input_system.h"
+#include "game/enemies/enemy_attack.h"
+#include "game/enemies/enemy_registry.h"
 #include "game/player/krelplayer.h"
 #include "game/player/smooth_mouse_look.h"
 #include "game/state/player_pref.h"
@@ -60,13 +62,18 @@ constexpr int kSettleFrames = 300;    // after the trigger is let go: the last c
 constexpr int kBaselineFrames = 600;  // frames without fire, measured in the same run
 constexpr int kRewarmFrames = 120;    // fire again before the measured frames
 constexpr float kAimDown = -6;  // degrees: down the range, so shots meet the ground, walls and boards
+constexpr float kNoReach = -1;  // metres: a blow's ray is its reach and a metre more, so none at all
 
 // The shooter held where the firefight needs him: the aim where it started, against the climb of
-// sustained fire, so every shot hits something; and his health topped up, so the mission's
-// characters, who come and bite, never end the mission half-way through a measurement.
+// sustained fire, so every shot hits something; his health topped up, so the mission's characters
+// never end the mission half-way through a measurement; and their blows made to reach nothing.
+// They still come, stop, strike and make their sounds; but a blow that lands flashes the screen
+// through a new object on the interface, a cost that rises as more of them gather round him and
+// would be counted against the shots.
 struct Shooter {
     game::SmoothMouseLook* look = nullptr;
     game::krelplayer* player = nullptr;
+    game::EnemyRegistry* characters = nullptr;
 
     void hold() const {
         if (look) {
@@ -75,6 +82,10 @@ struct Shooter {
             look->recoilX = look->recoilY = 0;
         }
         if (player) player->hitPoints = player->maximumHitPoints;
+        if (characters)
+            for (const game::NpcRef& npc : characters->Npcs)
+                if (const engine::Component* behaviour = npc.behaviour())
+                    if (auto* attack = behaviour->object().getComponent<game::EnemyAttack>()) attack->range = kNoReach;
     }
 };
 
@@ -108,7 +119,9 @@ game::WeaponBehavior* m4Drawn(Runtime& runtime, benchmark::State& state, float s
 }
 
 Shooter shooterOf(Runtime& runtime) {
-    return {runtime.world().findComponent<game::SmoothMouseLook>(true), runtime.world().findComponent<game::krelplayer>(true)};
+    engine::World& world = runtime.world();
+    return {world.findComponent<game::SmoothMouseLook>(true), world.findComponent<game::krelplayer>(true),
+            game::EnemyRegistry::of(world)};
 }
 
 void stepFrames(Runtime& runtime, const Shooter& shooter, int frames) {
@@ -147,6 +160,7 @@ void BM_Firefight(benchmark::State& state) {
     rig.release(fire);
     stepFrames(runtime, shooter, kSettleFrames);
     const int shotsBeforeBaseline = m4->shotsFired;
+    const float lastHurt = shooter.player ? shooter.player->timeLastDamaged : 0;
     const double baseline = allocationsPerFrame(runtime, shooter, kBaselineFrames);
     if (m4->shotsFired != shotsBeforeBaseline) state.SkipWithError("a shot left without the trigger");
     rig.press(fire);
@@ -174,6 +188,7 @@ void BM_Firefight(benchmark::State& state) {
     if (seconds > 1.0 && shots / seconds < 0.9 * shotsPerSecond) state.SkipWithError("the gun fell behind its rate");
     const long long quietFrames = frames - shotFrames;
     state.counters["shots_per_s"] = shots / seconds;
+    if (shooter.player && shooter.player->timeLastDamaged != lastHurt) state.SkipWithError("a character's blow landed");
     state.counters["allocs_per_frame"] = static_cast<double>(allocated) / static_cast<double>(frames);
     state.counters["baseline_allocs_per_frame"] = baseline;
     state.counters["allocs_per_shot"] =

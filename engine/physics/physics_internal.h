@@ -139,6 +139,10 @@ struct WorldImpl {
 
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    // Slots that left, kept for the next to join (a body keeps its child list's room): a pooled
+    // object that rejoins the physics world allocates nothing.
+    std::vector<std::unique_ptr<BodySlot>> spareBodies;
+    std::vector<std::unique_ptr<ColliderSlot>> spareColliders;
     std::vector<std::unique_ptr<JointSlot>> joints;
     std::array<LayerMask, 32> layerCollides;
     std::set<PairKey> ignoredPairs;
@@ -158,6 +162,7 @@ struct WorldImpl {
     std::vector<ColliderSlot*> staticScratch;
     std::vector<BodySlot*> rigidScratch;
     std::vector<Collider*> colliderScratch;  // a body's colliders as it joins
+    std::vector<ColliderSlot*> orphanScratch;  // a leaving body's colliders, on their way to another
     bool stepping = false;
     float stepSeconds = 0.02f;
 
@@ -196,6 +201,8 @@ struct WorldImpl {
     // Slot plumbing.
     BodySlot& newBody(Rigidbody* rb);
     void removeBody(BodySlot& body);
+    std::unique_ptr<BodySlot> takeBodySlot();
+    std::unique_ptr<ColliderSlot> takeColliderSlot();
     void addChild(BodySlot& body, ColliderSlot& slot);
     void removeChild(ColliderSlot& slot);
     void buildShape(ColliderSlot& slot, const ColliderShape& desc);

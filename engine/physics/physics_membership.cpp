@@ -86,6 +86,8 @@ void WorldImpl::detachAll() {
     }
     bodies.clear();
     colliders.clear();
+    spareBodies.clear();
+    spareColliders.clear();
     touching.clear();
 }
 
@@ -153,8 +155,26 @@ void WorldImpl::buildShape(ColliderSlot& slot, const ColliderShape& d) {
     if (slot.shape) slot.shape->setUserPointer(&slot);
 }
 
+std::unique_ptr<BodySlot> WorldImpl::takeBodySlot() {
+    if (spareBodies.empty()) return std::make_unique<BodySlot>();
+    std::unique_ptr<BodySlot> b = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    std::vector<ColliderSlot*> room = std::move(b->children);
+    *b = BodySlot{};
+    b->children = std::move(room);
+    return b;
+}
+
+std::unique_ptr<ColliderSlot> WorldImpl::takeColliderSlot() {
+    if (spareColliders.empty()) return std::make_unique<ColliderSlot>();
+    std::unique_ptr<ColliderSlot> c = std::move(spareColliders.back());
+    spareColliders.pop_back();
+    *c = ColliderSlot{};
+    return c;
+}
+
 BodySlot& WorldImpl::newBody(Rigidbody* rb) {
-    auto b = std::make_unique<BodySlot>();
+    std::unique_ptr<BodySlot> b = takeBodySlot();
     b->rigidbody = rb;
     b->index = bodies.size();
     if (rb) {
@@ -185,7 +205,15 @@ void WorldImpl::removeBody(BodySlot& body) {
         std::swap(bodies[i], bodies.back());
         bodies[i]->index = i;
     }
+    std::unique_ptr<BodySlot> spare = std::move(bodies.back());
     bodies.pop_back();
+    // Bullet's objects go now; the slot and its child list's room wait for the next body.
+    spare->object.reset();
+    spare->compound.reset();
+    spare->motion.reset();
+    spare->rigidbody = nullptr;
+    spare->children.clear();
+    spareBodies.push_back(std::move(spare));
 }
 
 void WorldImpl::addToBullet(BodySlot& b) {
@@ -384,7 +412,7 @@ void WorldImpl::wakeAround(const btCollisionObject& object) {
 
 void WorldImpl::attachCollider(Collider& c) {
     if (c.slot_) return;
-    auto owned = std::make_unique<ColliderSlot>();
+    std::unique_ptr<ColliderSlot> owned = takeColliderSlot();
     ColliderSlot& slot = *owned;
     slot.collider = &c;
     slot.index = colliders.size();
@@ -417,7 +445,12 @@ void WorldImpl::detachCollider(Collider& c) {
         std::swap(colliders[i], colliders.back());
         colliders[i]->index = i;
     }
+    std::unique_ptr<ColliderSlot> spare = std::move(colliders.back());
     colliders.pop_back();
+    spare->shape.reset();
+    spare->mesh.reset();
+    spare->collider = nullptr;
+    spareColliders.push_back(std::move(spare));
     exitPairsOf(c);
 }
 
@@ -462,7 +495,8 @@ void WorldImpl::detachBody(Rigidbody& rb) {
         rb.pendingAngularVelocity_ = fromBt(b->body()->getAngularVelocity());
     }
     dropConstraintsOf(*b);
-    const std::vector<ColliderSlot*> children = b->children;
+    std::vector<ColliderSlot*>& children = orphanScratch;
+    children.assign(b->children.begin(), b->children.end());
     for (ColliderSlot* c : children) removeChild(*c);
     rb.slot_ = nullptr;
     rb.physics_ = nullptr;

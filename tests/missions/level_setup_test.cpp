@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/text.h"
+#include "game/missions/intro_skip.h"
 #include "game/missions/level_atmosphere.h"
 #include "game/missions/player_angle.h"
 #include "game/player/krel_rigid_body_walker.h"
@@ -120,6 +122,29 @@ TEST_F(LevelSetup, LevelAtmosphereOverTheScenes) {
     EXPECT_EQ(find("Main Camera")->getComponent<engine::Camera>()->backgroundColor, atmosphere.skyColor);
     EXPECT_EQ(find("Dropcam")->getComponent<engine::Camera>()->backgroundColor, atmosphere.skyColor);
     EXPECT_EQ(weaponCamera->backgroundColor, weaponBackground);
+}
+
+// The timed missions' levels carry their minutes to the manager: the clock counts down from them,
+// and with no extra objective built yet the kills alone complete the mission; the others count up.
+TEST_F(LevelSetup, TimedLevelsCountDown) {
+    struct Case {
+        int mission;
+        int minutes;  // 0: not timed
+    };
+    for (const Case c : {Case{4, 5}, Case{7, 6}, Case{1, 0}}) {
+        game::LevelZombieInfo::levelTemplateOverride.clear();  // each mission's own level
+        game::PlayerPref::resetToStartValues();
+        game::PlayerPref::DefuseBombTime = 9;  // left over from another mission
+        load(c.mission);
+        game::skipIntro(runtime.world());
+        run(2.0);
+        EXPECT_EQ(game::PlayerPref::isExtraItemPick, c.minutes > 0) << c.mission;
+        EXPECT_EQ(game::PlayerPref::DefuseBombTime, c.minutes) << c.mission;
+        EXPECT_EQ(game::PlayerPref::TotalExtraTask, 0) << c.mission;
+        const auto* clock = find("TxtTime")->getComponent<engine::Text>();
+        const std::string wanted = c.minutes ? std::to_string(c.minutes - 1) + ":58" : "0:02";
+        EXPECT_EQ(clock->text, wanted) << c.mission;
+    }
 }
 
 // The developer's level override places its template whichever mission number is played.

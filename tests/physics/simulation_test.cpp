@@ -368,6 +368,74 @@ TEST(Colliders, RigidbodyAddedLaterTakesOverStaticColliders) {
     EXPECT_EQ(f.physics.bodyCount(), 0u);
 }
 
+// A body or collider that leaves the physics world hands its slot to the next to join: nothing
+// of the old one may carry over. A kinematic, weightless, damped body with its centre of mass
+// set leaves; a body with the same damping that joins next must fall just as one that never
+// shared a slot, and a static collider made after must hold a body up.
+TEST(Membership, ASlotLeftBehindCarriesNothingToTheNext) {
+    PhysicsFixture f;
+    f.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto damped = [&f](const char* name, Vec3 at) -> Rigidbody& {
+        SceneObject& o = f.object(name, at);
+        auto& body = o.addComponent<Rigidbody>();
+        body.drag = 3;
+        body.angularDrag = 2;
+        o.addComponent<SphereCollider>().radius = 0.2f;
+        return body;
+    };
+    Rigidbody& fresh = damped("Fresh", {-3, 8, 0});
+    Rigidbody& old = damped("Old", {3, 8, 0});
+    old.isKinematic = true;
+    old.useGravity = false;
+    old.setCenterOfMass({0, 1, 0});
+    f.step(5);
+    f.world.destroy(old.object());
+    f.step();
+    fresh.object().transform().setPosition({-3, 8, 0});
+    fresh.setVelocity({});
+    Rigidbody& reused = damped("Reused", {3, 8, 0});
+    f.step(25);
+    EXPECT_EQ(f.physics.bodyCount(), 2u);
+    EXPECT_NEAR(reused.centerOfMass().y, 0.0f, 1e-6f);
+    EXPECT_LT(reused.position().y, 7.5f);
+    EXPECT_NEAR(reused.position().y, fresh.position().y, 1e-5f);
+
+    reused.setEnabled(false);  // its collider stays, static
+    auto& shelf = f.box("Shelf", {0, 1, 0}, {1, 0.2f, 1});
+    auto& crate = f.box("Crate", {0, 2, 0}, {0.4f, 0.4f, 0.4f});
+    f.body(crate);
+    f.world.run(2.0);
+    EXPECT_NEAR(crate.object().transform().position().y, 1.3f, 0.02f);
+    EXPECT_EQ(shelf.attachedRigidbody(), nullptr);
+    EXPECT_EQ(f.physics.colliderCount(), 5u);
+}
+
+// A pooled case: thrown, settled as kinematic, then taken again and thrown from the hand; over
+// and over, each throw rises and comes down as the first did.
+TEST(Membership, APooledBodyRejoinsAsNewEachTime) {
+    PhysicsFixture f;
+    f.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& shell = f.sphere("Shell", {0, 1, 0}, 0.1f);
+    auto& body = f.body(shell);
+    for (int round = 0; round < 12; ++round) {
+        body.isKinematic = false;
+        body.setEnabled(false);
+        shell.object().setActive(round % 2 == 0);
+        shell.object().setActive(true);
+        body.setEnabled(true);
+        shell.object().transform().setPosition({0, 1, 0});
+        body.setVelocity({0, 3, 0});
+        f.step(10);
+        EXPECT_GT(shell.object().transform().position().y, 1.3f) << "round " << round;
+        f.world.run(2.0);
+        EXPECT_NEAR(shell.object().transform().position().y, 0.1f, 0.02f) << "round " << round;
+        body.isKinematic = true;
+        f.step();
+        EXPECT_EQ(f.physics.bodyCount(), 1u);
+        EXPECT_EQ(f.physics.colliderCount(), 2u);
+    }
+}
+
 TEST(Materials, CombineModesTakeTheHigherRankedMode) {
     using M = MaterialCombine;
     struct Case {
