@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/kits/animated_panel.h"
 #include "game/missions/flythrough_camera_controller.h"
 #include "game/missions/gp_animation.h"
 #include "game/missions/gp_manager.h"
@@ -39,6 +40,7 @@ void LevelZombieInfo::describe(engine::TypeBuilder<LevelZombieInfo>& t) {
         .field("playerPosition", &LevelZombieInfo::playerPosition)
         .field("playerRotation", &LevelZombieInfo::playerRotation)
         .field("menu", &LevelZombieInfo::menu)
+        .field("skipFlyCameraButton", &LevelZombieInfo::skipFlyCameraButton)
         .operation(intro_calls::skipFlyCamera, &LevelZombieInfo::skipFlyCamera)
         .operation(intro_calls::SetEnvironment, &LevelZombieInfo::SetEnvironment);
 }
@@ -110,6 +112,10 @@ void LevelZombieInfo::skipFlyCamera() {
 // The end of the intro: the controls come back, and the task banner says what to do.
 void LevelZombieInfo::SetEnvironment() {
     if (menu) menu->setActive(true);
+    // A flight that ends by itself takes its skip button with it, as a skipped one does.
+    if (skipFlyCameraButton)
+        if (engine::AnimatedPanel* button = skipFlyCameraButton->getComponent<engine::AnimatedPanel>())
+            if (button->isShown()) button->moveOut();
     if (GP_animation* banners = object().getComponent<GP_animation>()) banners->TargetTaskTextShow();
 }
 

@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::SceneObject> playerPosition;
     engine::Ref<engine::Component> playerRotation;  // the look component of "FPS Camera"
     engine::Ref<engine::SceneObject> menu;
+    engine::Ref<engine::SceneObject> skipFlyCameraButton;  // the intro's skip button, gone with the intro
 
     // A level designer's run (`zedline run --level`) and the tests that need the test range place
     // this template in the mission's place; empty places the mission's own.

@@ -106,7 +106,9 @@ TEST_F(Intro, FlightTimeline) {
     EXPECT_FALSE(game::PlayerPref::isSkipCamera);
     // The task banner shows as play begins and goes 10 s later.
     EXPECT_TRUE(log.contains("TargetTaskTextShow1"));
-    run(9.5);
+    run(1.0);
+    EXPECT_FALSE(find("Skip Flight")->activeInHierarchy());  // nothing left to skip
+    run(8.5);
     EXPECT_FALSE(log.contains("TargetTaskTextShow2"));
     run(0.6);
     EXPECT_TRUE(log.contains("TargetTaskTextShow2"));
