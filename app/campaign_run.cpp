@@ -141,7 +141,7 @@ void printCampaignReport(const CampaignRunReport& report, bool json, std::ostrea
         return;
     }
     for (const MissionRunReport& m : report.missions) {
-        printMissionReport(m, false, out);
+        printMissionSummary(m, out);
         out << '\n';
     }
     out << "campaign on " << report.difficulty << " ended by " << report.endedBy;

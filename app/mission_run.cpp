@@ -372,6 +372,11 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
         out << missionReportJson(report).dump() << '\n';
         return;
     }
+    printMissionSummary(report, out);
+    for (const auto& line : report.log) out << "log: " << line << '\n';
+}
+
+void printMissionSummary(const MissionRunReport& report, std::ostream& out) {
     out << "mission " << report.mission << ' ' << report.outcome
         << (report.loaded ? "" : " (the mission scene did not load)") << ": " << report.kills << " kills, health "
         << report.health << ", " << report.time << " s; now in \"" << report.scene << "\""
@@ -384,5 +389,4 @@ void printMissionReport(const MissionRunReport& report, bool json, std::ostream&
     for (const auto& e : report.savedKeys) out << "saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << '\n';
     for (const auto& e : report.unsavedKeys)
         out << "not saved \"" << e.key << "\" = " << engine::formatSettingValue(e.value) << " (this run only)\n";
-    for (const auto& line : report.log) out << "log: " << line << '\n';
 }

@@ -117,5 +117,8 @@ MissionRunReport runMission(Runtime& runtime, const MissionRunOptions& options);
 MissionRunReport playLoadedMission(Runtime& runtime, const MissionRunOptions& options, const MissionBaseline& baseline);
 
 void printMissionReport(const MissionRunReport& report, bool json, std::ostream& out);
+// The text summary without the log lines: for a campaign, whose nine logs would bury it
+// (its JSON and --log keep them).
+void printMissionSummary(const MissionRunReport& report, std::ostream& out);
 // The summary as a JSON object, as `--json` prints it.
 nlohmann::json missionReportJson(const MissionRunReport& report);
