@@ -230,7 +230,8 @@ void WorldImpl::removeBody(BodySlot& body) {
 void WorldImpl::addToBullet(BodySlot& b) {
     if (b.inWorld) return;
     // Bullet's own groups and masks, with the filter's bit.
-    const int others = b.dynamic() ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    constexpr int all = btBroadphaseProxy::AllFilter;
+    const int others = b.dynamic() ? all : all ^ btBroadphaseProxy::StaticFilter;
     if (b.rigidbody)
         dynamics->addRigidBody(b.body(), filterGroup(b), others);
     else
