@@ -12,6 +12,13 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), transf
 
 SceneObject::~SceneObject() { anchor_->alive = false; }
 
+namespace {
+std::uint64_t hierarchyChanges = 1;
+}
+
+std::uint64_t SceneObject::hierarchyVersion() { return hierarchyChanges; }
+void SceneObject::noteHierarchyChange() { ++hierarchyChanges; }
+
 void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 bool SceneObject::activeInHierarchy() const {
@@ -41,6 +48,7 @@ void SceneObject::detachFromParent() {
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     parent_ = nullptr;
+    noteHierarchyChange();
 }
 
 bool SceneObject::isChildOf(const SceneObject& ancestor) const {
@@ -56,6 +64,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     const Quat rotation = transform_.rotation();
     detachFromParent();
     parent_ = parent;
+    noteHierarchyChange();
     if (parent)
         parent->children_.push_back(this);
     else if (live_)

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, activation, a place in the hierarchy, and its components.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -58,6 +59,9 @@ public:
     int siblingIndex() const;
     void setSiblingIndex(int index);
     bool isChildOf(const SceneObject& ancestor) const;
+    // Changes whenever any object anywhere gains, loses or changes its parent: a caller that keeps
+    // a chain of parents (Transform::ancestry) knows it is still true while this stays the same.
+    static std::uint64_t hierarchyVersion();
     // A direct child by name, or a path of names separated by '/'. Inactive children count.
     SceneObject* findChild(std::string_view path) const;
 
@@ -136,17 +140,20 @@ private:
     void attach(std::unique_ptr<Component> component, const ComponentType* type);
     bool deliver(std::string_view operation, const Value& argument);
     void detachFromParent();
+    static void noteHierarchyChange();
 
+    // What a walk up the hierarchy reads (the local pose, the parent, the layer) shares the first
+    // cache line: the physics step walks thousands of these a step.
     World& world_;
     Transform transform_;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    SceneObject* parent_ = nullptr;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool dying_ = false;
     bool removed_ = false;
     bool live_ = false;  // joined the world: hooks may run
-    SceneObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();

@@ -36,27 +36,39 @@ Quat Transform::rotation() const {
     return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
-WorldPose Transform::worldPose() const {
-    // Rotation and scale fold from the root down, position from here up, as the single calls do.
-    constexpr int kDeepest = 16;
-    std::array<const Transform*, kDeepest> chain{};
-    int depth = 0;
+int Transform::ancestry(std::span<const Transform*> out) const {
+    std::size_t depth = 0;
     for (const Transform* t = this; t; t = t->parent()) {
-        if (depth == kDeepest) return {position(), rotation(), lossyScale()};
-        chain[static_cast<std::size_t>(depth++)] = t;
+        if (depth == out.size()) return 0;
+        out[depth++] = t;
     }
-    const Transform& root = *chain[static_cast<std::size_t>(depth - 1)];
-    WorldPose pose{localPosition_, root.localRotation_, root.localScale_};
-    for (int i = depth - 2; i >= 0; --i) {
-        const Transform& t = *chain[static_cast<std::size_t>(i)];
+    return static_cast<int>(depth);
+}
+
+WorldPose Transform::worldPoseAlong(std::span<const Transform* const> chain) {
+    // Rotation and scale fold from the root down, position from here up, as the single calls do.
+    const Transform& self = *chain.front();
+    const Transform& root = *chain.back();
+    const std::size_t depth = chain.size();
+    WorldPose pose{self.localPosition_, root.localRotation_, root.localScale_};
+    for (std::size_t i = depth - 1; i-- > 0;) {
+        const Transform& t = *chain[i];
         pose.rotation = pose.rotation * t.localRotation_;
         pose.scale = scale(pose.scale, t.localScale_);
     }
-    for (int i = 1; i < depth; ++i) {
-        const Transform& t = *chain[static_cast<std::size_t>(i)];
+    for (std::size_t i = 1; i < depth; ++i) {
+        const Transform& t = *chain[i];
         pose.position = t.localRotation_ * engine::scale(pose.position, t.localScale_) + t.localPosition_;
     }
     return pose;
+}
+
+WorldPose Transform::worldPose() const {
+    constexpr int kDeepest = 16;
+    std::array<const Transform*, kDeepest> chain{};
+    const int depth = ancestry(chain);
+    if (depth == 0) return {position(), rotation(), lossyScale()};
+    return worldPoseAlong(std::span(chain.data(), static_cast<std::size_t>(depth)));
 }
 
 Vec3 Transform::lossyScale() const {

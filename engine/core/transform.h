@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent.
+#include <span>
+
 #include "engine/math/quat.h"
 #include "engine/math/vec.h"
 
@@ -35,6 +37,13 @@ public:
     Vec3 lossyScale() const;
     // The same three values as position(), rotation() and lossyScale(), to the bit, for a third of the work.
     WorldPose worldPose() const;
+    // This transform and its parents up to the root, this one first, written to `out`: how many,
+    // or 0 when they do not fit. A caller that keeps the chain while SceneObject::hierarchyVersion()
+    // stays the same can have worldPoseAlong it without walking the parents, whose loads then
+    // overlap instead of waiting on one another.
+    int ancestry(std::span<const Transform*> out) const;
+    // worldPose() of chain.front(), given its ancestry.
+    static WorldPose worldPoseAlong(std::span<const Transform* const> chain);
     void setPosition(const Vec3& world);
     void setRotation(const Quat& world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }

@@ -43,6 +43,7 @@ std::vector<SceneObject*> World::adopt(std::vector<std::unique_ptr<SceneObject>>
         if (parent) {
             parent->children_.push_back(object);
             object->parent_ = parent;
+            SceneObject::noteHierarchyChange();
         } else {
             roots_.push_back(object);
         }
@@ -190,6 +191,7 @@ void World::removeDead() {
         for (SceneObject* o : dyingObjects) {
             if (o->parent_ && !o->parent_->removed_) o->detachFromParent();
             o->parent_ = nullptr;
+            SceneObject::noteHierarchyChange();
             o->children_.clear();
         }
         kept_.erase(std::remove_if(kept_.begin(), kept_.end(), [](const SceneObject* o) { return o->removed_; }),

@@ -99,8 +99,16 @@ void WorldImpl::dropConstraintsOf(const BodySlot& body) {
 }
 
 void WorldImpl::syncJoints(float dt) {
-    for (auto& owned : joints) {
-        JointSlot& slot = *owned;
+    // Like the bodies' sync, bound by memory: each joint's slot, component and constraint are
+    // asked for a few joints ahead.
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        if (i + 8 < joints.size()) __builtin_prefetch(joints[i + 8].get());
+        if (i + 4 < joints.size()) {
+            const JointSlot& ahead = *joints[i + 4];
+            __builtin_prefetch(ahead.joint);
+            __builtin_prefetch(ahead.constraint.get());
+        }
+        JointSlot& slot = *joints[i];
         Joint& j = *slot.joint;
         if (j.broken_) continue;
         if (slot.constraint && !slot.constraint->isEnabled()) {
@@ -109,8 +117,11 @@ void WorldImpl::syncJoints(float dt) {
             j.broken_ = true;
             continue;
         }
-        if (!slot.ownBody) slot.ownBody.reset(j.object().getComponent<Rigidbody>());
         const Rigidbody* own = slot.ownBody.get();
+        if (!own) {
+            slot.ownBody.reset(j.object().getComponent<Rigidbody>());
+            own = slot.ownBody.get();
+        }
         BodySlot* a = own ? own->slot_ : nullptr;
         const Rigidbody* other = j.connectedBody.get();
         BodySlot* b = other ? other->slot_ : nullptr;

@@ -21,17 +21,18 @@ namespace engine::physics_detail {
 
 struct BodySlot;
 
+// What every step reads comes first, to share a cache line.
 struct ColliderSlot {
     Collider* collider = nullptr;
     BodySlot* owner = nullptr;  // the collision object this collider is part of
+    SceneObject* parentWhenAttached = nullptr;
     int childIndex = -1;        // in the owner's compound, when the owner is a rigid body
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btTriangleMesh> mesh;
+    int layer = 0;
+    bool trigger = false;
     ColliderShape built;
     btTransform relative = btTransform::getIdentity();  // pose in the body's frame (before the centre-of-mass shift)
-    bool trigger = false;
-    int layer = 0;
-    SceneObject* parentWhenAttached = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;
     // Static colliders: the pose last given to Bullet.
     Vec3 lastPosition;
     Quat lastRotation;
@@ -42,8 +43,11 @@ struct BodySlot {
     Rigidbody* rigidbody = nullptr;  // null: a static collider's own collision object
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btDefaultMotionState> motion;
     std::vector<ColliderSlot*> children;
+    // The rigid body's object and its parents, kept while the hierarchy stays as it was.
+    std::array<const Transform*, 8> ancestry{};
+    int ancestryDepth = 0;
+    std::uint64_t ancestryVersion = 0;
     btRigidBody* body() const { return static_cast<btRigidBody*>(object.get()); }
     bool isStatic() const { return rigidbody == nullptr; }
     bool dynamic() const { return rigidbody && !kinematic; }
@@ -183,9 +187,11 @@ struct WorldImpl {
 
     // Simulation.
     void step(float dt);
-    void syncAll(float dt);
+    // forStep: the step follows at once, and kinematic bodies are handed their new poses.
+    void syncAll(float dt, bool forStep);
     void syncStatic(ColliderSlot& slot);
-    void syncBody(BodySlot& body, float dt);
+    void syncBody(BodySlot& body, float dt, bool forStep);
+    WorldPose bodyWorldPose(BodySlot& body) const;  // the rigid body object's, through its kept ancestry
     void writeBack(BodySlot& body);
     void afterNarrowphase();
     void record(ColliderSlot& s0, ColliderSlot& s1, bool trigger, const btManifoldPoint& pt,

@@ -19,11 +19,22 @@ bool layerSetsCollide(const std::array<LayerMask, 32>& matrix, LayerMask a, Laye
     return false;
 }
 
+// A bit of a proxy's filter group beside Bullet's own: its body is dynamic or holds a trigger, so
+// its pairs may matter. Most pairs the broadphase finds are of neither (a crowd's kinematic parts
+// against one another and the level) and are turned down from the proxies alone.
+constexpr int kMovesOrSenses = 1 << 15;
+
+int filterGroup(const BodySlot& b) {
+    const int own = b.dynamic() ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+    return own | (b.dynamic() || b.triggerCount > 0 ? kMovesOrSenses : 0);
+}
+
 // Broadphase pairs: layers allowed, and something there that can move or sense.
 class PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const WorldImpl& impl) : impl_(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kMovesOrSenses)) return false;
         const BodySlot* a = slotOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const BodySlot* b = slotOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (!a || !b || a == b) return false;
@@ -184,8 +195,9 @@ BodySlot& WorldImpl::newBody(Rigidbody* rb) {
         b->lastRotation = t.rotation();
         b->previousPosition = b->lastPosition;
         b->previousRotation = b->lastRotation;
-        b->motion = std::make_unique<btDefaultMotionState>(toBt(b->lastPosition, b->lastRotation));
-        btRigidBody::btRigidBodyConstructionInfo info(1.0f, b->motion.get(), &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
+        // No motion state: kinematic poses are set on the body as it is synced, dynamic ones read back from it.
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape, btVector3(0.1f, 0.1f, 0.1f));
+        info.m_startWorldTransform = toBt(b->lastPosition, b->lastRotation);
         auto body = std::make_unique<btRigidBody>(info);
         body->setSleepingThresholds(0.1f, 0.1f);
         b->object = std::move(body);
@@ -210,7 +222,6 @@ void WorldImpl::removeBody(BodySlot& body) {
     // Bullet's objects go now; the slot and its child list's room wait for the next body.
     spare->object.reset();
     spare->compound.reset();
-    spare->motion.reset();
     spare->rigidbody = nullptr;
     spare->children.clear();
     spareBodies.push_back(std::move(spare));
@@ -218,11 +229,13 @@ void WorldImpl::removeBody(BodySlot& body) {
 
 void WorldImpl::addToBullet(BodySlot& b) {
     if (b.inWorld) return;
+    // Bullet's own groups and masks, with the filter's bit.
+    constexpr int all = btBroadphaseProxy::AllFilter;
+    const int others = b.dynamic() ? all : all ^ btBroadphaseProxy::StaticFilter;
     if (b.rigidbody)
-        dynamics->addRigidBody(b.body());
+        dynamics->addRigidBody(b.body(), filterGroup(b), others);
     else
-        dynamics->addCollisionObject(b.object.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        dynamics->addCollisionObject(b.object.get(), filterGroup(b), others);
     b.inWorld = true;
 }
 
@@ -246,7 +259,10 @@ void WorldImpl::refreshFilterFacts(BodySlot& b) {
     b.layerBits = bits;
     b.solidCount = solids;
     b.triggerCount = triggers;
-    if (changed && b.inWorld && b.object->getBroadphaseHandle()) dynamics->refreshBroadphaseProxy(b.object.get());
+    if (changed && b.inWorld && b.object->getBroadphaseHandle()) {
+        b.object->getBroadphaseHandle()->m_collisionFilterGroup = filterGroup(b);
+        dynamics->refreshBroadphaseProxy(b.object.get());
+    }
 }
 
 namespace {
@@ -390,7 +406,6 @@ void WorldImpl::updateMassProperties(BodySlot& b) {
         t.setOrigin(t.getOrigin() + quatRotate(r, toBt(com - oldCom)));
         body->setWorldTransform(t);
         body->setInterpolationWorldTransform(t);
-        b.motion->setWorldTransform(t);
     }
 }
 

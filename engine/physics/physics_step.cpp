@@ -9,6 +9,14 @@ namespace engine::physics_detail {
 
 namespace {
 
+// Syncing bodies is bound by memory, not arithmetic: each body's slot, component, object, collider
+// and Bullet body are allocations of their own, one after another in a chain of pointers. Asking
+// for them a few bodies ahead, a link further down the chain at each stage, keeps those loads in
+// flight together instead of one at a time.
+[[gnu::always_inline]] inline void prefetch(const void* p, int cacheLines = 1) {
+    for (int line = 0; line < cacheLines; ++line) __builtin_prefetch(static_cast<const char*>(p) + 64 * line);
+}
+
 class HookedWorld : public btDiscreteDynamicsWorld {
 public:
     explicit HookedWorld(WorldImpl& impl)
@@ -17,6 +25,29 @@ public:
     void performDiscreteCollisionDetection() override {
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
         if (impl_.stepping) impl_.afterNarrowphase();
+    }
+    // Kinematic bodies are handed their poses and velocities as they are synced, while each is
+    // at hand (WorldImpl::syncBody), not in a second pass over every collision object.
+    void saveKinematicState(btScalar) override {}
+    // No body has a motion state: dynamic poses are read from the bodies after the step.
+    void synchronizeMotionStates() override {}
+    // Bullet's own loop, the same objects in the same order, each object and what it points to
+    // asked for a few objects ahead.
+    void updateAabbs() override {
+        const int n = m_collisionObjects.size();
+        for (int i = 0; i < n; ++i) {
+            if (i + 8 < n) prefetch(m_collisionObjects[i + 8], 5);
+            if (i + 4 < n) {
+                const btCollisionObject& ahead = *m_collisionObjects[i + 4];
+                if (ahead.getBroadphaseHandle()) prefetch(ahead.getBroadphaseHandle(), 2);
+                prefetch(ahead.getCollisionShape(), 2);
+            }
+            if (i + 2 < n)
+                if (const btBroadphaseProxy* proxy = m_collisionObjects[i + 2]->getBroadphaseHandle())
+                    prefetch(static_cast<const btDbvtProxy*>(proxy)->leaf);
+            btCollisionObject* object = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        }
     }
 
 private:
@@ -35,12 +66,34 @@ void clampSpin(btRigidBody& body, float maxSpin) {
     if (maxSpin >= 0.0f && len > maxSpin && len > 0.0f) body.setAngularVelocity(w * (maxSpin / len));
 }
 
+// Inlined by force: as a call of its own it would be taken for one without effects, and dropped.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<BodySlot*>& rigid, std::size_t i) {
+    constexpr std::size_t slot = 12, pointees = 8, objects = 4, colliders = 2;
+    const std::size_t n = rigid.size();
+    if (i + slot < n) prefetch(rigid[i + slot], 4);
+    if (i + pointees < n) {
+        const BodySlot& b = *rigid[i + pointees];
+        prefetch(b.rigidbody);
+        prefetch(b.object.get(), 8);
+        prefetch(b.children.data());
+    }
+    if (i + objects < n) {
+        const BodySlot& b = *rigid[i + objects];
+        for (int k = 0; k < b.ancestryDepth; ++k) prefetch(b.ancestry[static_cast<std::size_t>(k)]);
+        if (!b.children.empty()) prefetch(b.children.front(), 2);
+    }
+    if (i + colliders < n) {
+        const BodySlot& b = *rigid[i + colliders];
+        if (!b.children.empty()) prefetch(b.children.front()->collider, 2);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<btDiscreteDynamicsWorld> makeDynamicsWorld(WorldImpl& impl) { return std::make_unique<HookedWorld>(impl); }
 
 void WorldImpl::step(float dt) {
-    syncAll(dt);
+    syncAll(dt, true);
     retirePairs(found);
     stepping = true;
     stepSeconds = dt;
@@ -52,7 +105,7 @@ void WorldImpl::step(float dt) {
     deliverContacts();
 }
 
-void WorldImpl::syncAll(float dt) {
+void WorldImpl::syncAll(float dt, bool forStep) {
     if (refileAll) {
         for (auto& b : bodies)
             if (b->inWorld && b->object->getBroadphaseHandle()) dynamics->refreshBroadphaseProxy(b->object.get());
@@ -68,7 +121,10 @@ void WorldImpl::syncAll(float dt) {
     for (auto& b : bodies)
         if (b->rigidbody) rigid.push_back(b.get());
     for (ColliderSlot* s : statics) syncStatic(*s);
-    for (BodySlot* b : rigid) syncBody(*b, dt);
+    for (std::size_t i = 0; i < rigid.size(); ++i) {
+        prefetchAhead(rigid, i);
+        syncBody(*rigid[i], dt, forStep);
+    }
     syncJoints(dt);
 }
 
@@ -116,12 +172,12 @@ void WorldImpl::syncStatic(ColliderSlot& slot) {
     }
 }
 
-void WorldImpl::syncBody(BodySlot& b, float dt) {
+void WorldImpl::syncBody(BodySlot& b, float dt, bool forStep) {
     Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body();
     const SceneObject& bodyObject = rb.object();
     // Nothing below moves the object before its pose is read at the end.
-    const WorldPose bodyPose = bodyObject.transform().worldPose();
+    const WorldPose bodyPose = bodyWorldPose(b);
 
     // Colliders: shape, trigger flag, layer, place, parent.
     std::vector<ColliderSlot*> leaving;
@@ -229,8 +285,11 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
     const btTransform pose = toBt(p + r * b.com, r);
     if (b.kinematic) {
         if (moved) t.setPositionAndRotation(p, r);
-        // Bullet derives the kinematic velocity from the motion state's new pose.
-        b.motion->setWorldTransform(pose);
+        // The velocity is the move from the pose of the last step to this one, over the step.
+        if (forStep && b.inWorld) {
+            body.setWorldTransform(pose);
+            if (body.getActivationState() != ISLAND_SLEEPING) body.saveKinematicState(dt);
+        }
         b.previousPosition = b.lastPosition;
         b.previousRotation = b.lastRotation;
         b.lastPosition = p;
@@ -239,7 +298,6 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
         if (moved || !samePose(p, r, b.lastPosition, b.lastRotation)) {
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
-            b.motion->setWorldTransform(pose);
             body.activate(true);
             b.lastPosition = p;
             b.lastRotation = r;
@@ -248,6 +306,16 @@ void WorldImpl::syncBody(BodySlot& b, float dt) {
         }
         clampSpin(body, rb.maxAngularVelocity);
     }
+}
+
+WorldPose WorldImpl::bodyWorldPose(BodySlot& b) const {
+    const Transform& t = b.rigidbody->object().transform();
+    if (b.ancestryVersion != SceneObject::hierarchyVersion()) {
+        b.ancestryDepth = t.ancestry(b.ancestry);
+        b.ancestryVersion = SceneObject::hierarchyVersion();
+    }
+    if (b.ancestryDepth == 0) return t.worldPose();
+    return Transform::worldPoseAlong(std::span(b.ancestry.data(), static_cast<std::size_t>(b.ancestryDepth)));
 }
 
 void WorldImpl::writeBack(BodySlot& b) {

@@ -83,7 +83,7 @@ std::size_t PhysicsWorld::bodyCount() const {
                                                   [](const auto& b) { return b->rigidbody != nullptr; }));
 }
 
-void PhysicsWorld::syncTransforms() { impl_->syncAll(impl_->world.clock().fixedDeltaTime()); }
+void PhysicsWorld::syncTransforms() { impl_->syncAll(impl_->world.clock().fixedDeltaTime(), false); }
 
 void PhysicsWorld::fixedStep(World& world) { impl_->step(world.clock().fixedDeltaTime()); }
 

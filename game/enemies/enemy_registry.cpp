@@ -81,9 +81,10 @@ void EnemyRegistry::FindClosestTarget(engine::SceneObject* NPC, RegisteredNpc& N
 
     candidates_.clear();
     for (const NpcRef& entry : Npcs) {
-        RegisteredNpc& npc = *entry.get();
+        bool live = false;
+        RegisteredNpc& npc = *entry.get(live);
         const bool isCaller = &npc == &NpcAIcomponent || &npc.behaviour().object() == NPC;
-        candidates_.push_back({npc.npcTransform().position(), npc.traits().factionNum, entry.isLive(), isCaller});
+        candidates_.push_back({npc.npcTransform().position(), npc.traits().factionNum, live, isCaller});
     }
 
     const TargetChoice choice = chooseClosestTarget(seeker, playerStance(), candidates_);

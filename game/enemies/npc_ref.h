@@ -24,6 +24,12 @@ public:
     engine::Component* behaviour() const { return behaviour_.get(); }
     // A character counts as alive while its behaviour is enabled on an active object.
     bool isLive() const { return behaviour_ && behaviour_->isActiveAndEnabled(); }
+    // get() and isLive() with one look at the behaviour's anchor, for searches over every character.
+    RegisteredNpc* get(bool& live) const {
+        const engine::Component* behaviour = behaviour_.get();
+        live = behaviour && behaviour->isActiveAndEnabled();
+        return behaviour ? npc_ : nullptr;
+    }
 
 private:
     engine::Ref<engine::Component> behaviour_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
+
 #include "recorder.h"
 
 using namespace engine;
@@ -129,4 +132,34 @@ TEST(TransformTest, WorldPoseMatchesPositionRotationAndScaleExactly) {
         EXPECT_EQ(pose.scale, t.lossyScale()) << "depth " << i;
         parent = &o;
     }
+}
+
+// A chain of parents kept by a caller is true while the version stays: every change of a parent
+// moves it on, a change of pose does not.
+TEST(TransformTest, HierarchyVersionMovesWithEveryChangeOfParent) {
+    engine::World world;
+    engine::SceneObject& a = world.createObject("A");
+    engine::SceneObject& b = world.createObject("B");
+    engine::SceneObject& child = world.createObject("Child", &a);
+    const auto changes = [](auto&& change) {
+        const std::uint64_t before = engine::SceneObject::hierarchyVersion();
+        change();
+        return engine::SceneObject::hierarchyVersion() != before;
+    };
+    EXPECT_TRUE(changes([&] { child.setParent(&b); }));
+    EXPECT_TRUE(changes([&] { child.setParent(nullptr); }));
+    EXPECT_TRUE(changes([&] { world.createObject("Grandchild", &b); }));
+    EXPECT_TRUE(changes([&] {
+        world.destroy(b);
+        world.step(0.02);
+    }));
+    EXPECT_FALSE(changes([&] { a.transform().setLocalPosition({1, 2, 3}); }));
+    EXPECT_FALSE(changes([&] { child.setParent(nullptr); }));  // already a root
+
+    const engine::Transform* chain[4] = {};
+    child.setParent(&a);
+    EXPECT_EQ(child.transform().ancestry(chain), 2);
+    EXPECT_EQ(chain[0], &child.transform());
+    EXPECT_EQ(chain[1], &a.transform());
+    EXPECT_EQ(child.transform().ancestry(std::span(chain, 1)), 0);  // too deep for the room given
 }

@@ -310,6 +310,32 @@ TEST(Kinematic, FollowsItsTargetAndPushesDynamicBodies) {
     EXPECT_GT(ball.object().transform().position().x, 2.9f);
 }
 
+// A kinematic part follows the parents it has now: moved with its old parent, then handed to
+// another, it must be where the new one puts it (the physics world keeps each body's chain of
+// parents between steps).
+TEST(Kinematic, FollowsItsParentsThroughAChangeOfParent) {
+    PhysicsFixture f;
+    SceneObject& left = f.object("Left", {-5, 0, 0});
+    SceneObject& right = f.object("Right", {5, 0, 0});
+    auto& part = f.sphere("Part", {0, 0, 0}, 0.3f);
+    part.object().setParent(&left, false);
+    f.body(part).isKinematic = true;
+    const auto partAt = [&] {
+        auto hit = f.physics.raycast({0, 10, 0}, {0, -1, 0}, 20);
+        return hit && hit->collider == &part;
+    };
+    f.step();
+    left.transform().setPosition({0, 0, 0});
+    f.step();
+    EXPECT_TRUE(partAt());
+    part.object().setParent(&right, false);
+    f.step();
+    EXPECT_FALSE(partAt());
+    right.transform().setPosition({0, 0, 0});
+    f.step();
+    EXPECT_TRUE(partAt());
+}
+
 TEST(Kinematic, SwitchingToDynamicLetsItFall) {
     PhysicsFixture f;
     auto& crate = f.box("Crate", {0, 5, 0}, {1, 1, 1});
