@@ -1,8 +1,8 @@
 #include "app/nav_bake.h"
 
-#include <chrono>
 #include <ostream>
 
+#include "app/bench_timing.h"
 #include "app/mission_levels.h"
 #include "app/runtime.h"
 #include "engine/core/world.h"
@@ -11,10 +11,6 @@
 #include "game/state/mission_table.h"
 
 namespace {
-
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Why the mission's level cannot be baked, or empty once its mesh is in the cache's folder.
 std::string bakeMission(Runtime& runtime, const game::missions::MissionEntry& mission, engine::NavMeshCache& cache) {
@@ -43,7 +39,7 @@ int bakeNavigation(const std::filesystem::path& contentRoot, const std::filesyst
     engine::NavMeshCache cache(folder);
     int failures = 0;
     for (const game::missions::MissionEntry& mission : game::missions::kMissions) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = bench::SteadyClock::now();
         const engine::NavMeshCache::Counts before = cache.counts();
         const std::string problem = bakeMission(runtime, mission, cache);
         if (!problem.empty()) {
@@ -53,7 +49,7 @@ int bakeNavigation(const std::filesystem::path& contentRoot, const std::filesyst
         }
         const engine::NavMeshCache::Counts& after = cache.counts();
         const char* how = after.builds > before.builds ? "built" : after.diskHits > before.diskHits ? "up to date" : "shared";
-        out << "mission " << mission.number << ": " << how << " (" << static_cast<int>(millisecondsSince(start)) << " ms)\n";
+        out << "mission " << mission.number << ": " << how << " (" << static_cast<int>(bench::secondsSince(start) * 1000) << " ms)\n";
     }
     if (failures > 0) {
         err << "zedline: bake-nav: " << failures << " of " << game::missions::kMissionCount
